@@ -7,7 +7,8 @@
 #include "effects/EffectCommands.h"
 #include "effects/RenderEffect.h"
 #include "inspector/ReviewPanel.h"
-#include "tools/FileJob.h"
+#include "tools/ScratchFiles.h"
+#include "tools//FileJob.h"
 #include "tools/ToolFinder.h"
 
 #include <QApplication>
@@ -85,25 +86,25 @@ int main(int argc, char **argv)
         ViewerHarness h;
         Viewer &v = h.viewer();
         v.openMedia(clip);
-        ViewerHarness::waitFor([&] { return h.playerState() == 3 && v.availableTime > 0; }, 20000);
+        ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(v).availableTime > 0; }, 20000);
         // Paused, as a reviewer usually is when choosing a moment: 1080p playback would otherwise take CPU
         // from the render here but not from the direct run below.
         v.togglePlay();
-        ViewerHarness::waitFor([&] { return h.playerState() == 4; }, 20000);
-        v.inspector->effect->setCurrentIndex(index);
+        ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 20000);
+        probe(v).inspector->effect->setCurrentIndex(index);
         QElapsedTimer timer;
         timer.start();
         v.previewEffect();
-        ViewerHarness::waitFor([&] { return !v.job; }, 600000);
+        ViewerHarness::waitFor([&] { return !probe(v).job; }, 600000);
         const double ready = double(timer.nsecsElapsed()) / 1e6;
-        if (!v.preview) {
+        if (!probe(v).preview) {
             std::printf("%-24s failed: %s\n", qPrintable(effectTitle(MediaEffect(index))),
-                        qPrintable(v.inspector->status->text()));
+                        qPrintable(probe(v).inspector->status->text()));
             continue;
         }
-        ViewerHarness::waitFor([&] { return h.playerState() == 3; }, 20000);
+        ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 20000);
         const double playing = double(timer.nsecsElapsed()) / 1e6;
-        const double direct = directRender(MediaEffect(index), clip, v.preview->start, RenderMode::preview, *tools);
+        const double direct = directRender(MediaEffect(index), clip, probe(v).preview->start, RenderMode::preview, *tools);
         std::printf("%-24s %11.0f ms %11.0f ms %11.0f ms %9.0f ms\n", qPrintable(effectTitle(MediaEffect(index))),
                     ready, playing, direct, ready - direct);
     }
@@ -122,14 +123,14 @@ int main(int argc, char **argv)
         ViewerHarness h;
         Viewer &v = h.viewer();
         v.openMedia(clip);
-        v.inspector->effect->setCurrentIndex(3);
+        probe(v).inspector->effect->setCurrentIndex(3);
         const int rounds = 50;
         double jobs = 0, direct = 0;
         for (int i = 0; i < rounds; ++i) {
             QElapsedTimer timer;
             timer.start();
             v.previewEffect();
-            ViewerHarness::waitFor([&] { return !v.job; }, 60000);
+            ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000);
             jobs += double(timer.nsecsElapsed()) / 1e6;
             direct += directRender(MediaEffect::dialogueLevel, clip, 0, RenderMode::preview,
                                    EffectRender{fake, std::nullopt, effectDemuxers});
@@ -145,7 +146,7 @@ int main(int argc, char **argv)
         RenderJob job;
         QElapsedTimer timer;
         timer.start();
-        ScratchFiles files = ViewerHarness().viewer().scratchFiles();
+        ScratchFiles files = systemScratchFiles();
         renderFile(job, "wav", out.filePath("clean.wav"),
                    [&](const QString &output, RenderJob &running) {
                        renderEffect(MediaEffect::dialogueCleanup, longAudio, output, 0, RenderMode::exportWhole, running,

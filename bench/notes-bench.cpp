@@ -50,8 +50,7 @@ int main(int argc, char **argv)
     panel.show();
     QApplication::processEvents();
     const double reload = medianMs([&] {
-        panel.notes = loaded;
-        panel.reloadNotes();
+        panel.setNotes(loaded);
         QApplication::processEvents();
     });
     std::printf("notes: 10000, file %lld bytes\n", qlonglong(QFileInfo(store.noteFile(media)).size()));

@@ -1,5 +1,6 @@
 #include "inspector/ControlRules.h"
 #include "inspector/ReviewPanel.h"
+#include "shell/MainWindow.h"
 #include "shell/Viewer.h"
 
 #include <QComboBox>
@@ -18,7 +19,7 @@ ControlInputs Viewer::controlInputs() const
     in.draftOpen = noteDraft.has_value();
     in.mediaHasVideo = mediaHasVideo;
     in.speechPresent = speech.has_value();
-    in.noteCount = int(inspector->notes.size());
+    in.noteCount = int(inspector->notes().size());
     in.noteSelected = selectedNote().has_value();
     in.clipSelected = selectedClip().has_value();
     in.selectedEffect = inspector->effect->currentIndex();
@@ -29,7 +30,7 @@ void Viewer::refreshControls()
 {
     const ControlStates s = deriveControlStates(controlInputs());
     ReviewPanel *p = inspector;
-    openButton->setEnabled(s.openButton);
+    window->openButton->setEnabled(s.openButton);
     p->mark->setEnabled(s.mark);
     p->note->setEnabled(s.note);
     p->save->setEnabled(s.save);
@@ -52,7 +53,7 @@ void Viewer::refreshControls()
 std::optional<SpeechClip> Viewer::selectedClip() const
 {
     const int row = ReviewPanel::selectedRow(inspector->clipsTable);
-    if (row < 0 || row >= inspector->clips.size())
+    if (row < 0 || row >= inspector->clips().size())
         return std::nullopt;
-    return inspector->clips.at(row);
+    return inspector->clips().at(row);
 }

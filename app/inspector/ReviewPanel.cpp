@@ -1,4 +1,5 @@
 #include "inspector/ReviewPanel.h"
+#include "shell/Colours.h"
 
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewTableModels.h"
@@ -72,7 +73,7 @@ QLabel *makeWrappingLabel(const QString &text, int lines, QWidget *parent)
     font.setPixelSize(12);
     label->setFont(font);
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgbF(0.72f, 0.73f, 0.68f));
+    p.setColor(QPalette::WindowText, colours::sectionText);
     label->setPalette(p);
     label->setMaximumHeight(QFontMetrics(font).lineSpacing() * lines + 2);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -83,8 +84,8 @@ QLabel *makeWrappingLabel(const QString &text, int lines, QWidget *parent)
 ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Ostrivan review inspector"));
-    notesModel = new NotesTableModel(notes, this);
-    clipsModel = new ClipsTableModel(clips, this);
+    notesModel = new NotesTableModel(noteList, this);
+    clipsModel = new ClipsTableModel(clipList, this);
 
     tabs = new QTabBar;
     tabs->addTab(QStringLiteral("Notes"));
@@ -136,7 +137,7 @@ QWidget *ReviewPanel::buildNotesSection()
     remove = button(QStringLiteral("Delete"));
     QPalette orange = remove->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive})
-        orange.setColor(group, QPalette::ButtonText, QColor(0xFF, 0x9F, 0x0A));
+        orange.setColor(group, QPalette::ButtonText, colours::warning);
     remove->setPalette(orange);
     exportNotes = popUp({QStringLiteral("Export Notes…"), QStringLiteral("Kdenlive Markers (.json)"),
                          QStringLiteral("Audacity Labels (.txt)")},
@@ -269,13 +270,15 @@ void ReviewPanel::changeTab()
         sections[i]->setVisible(i == chosen);
 }
 
-void ReviewPanel::reloadNotes()
+void ReviewPanel::setNotes(ReviewNotes notes)
 {
+    noteList = std::move(notes);
     notesModel->reload();
 }
 
-void ReviewPanel::reloadClips()
+void ReviewPanel::setClips(QList<SpeechClip> clips)
 {
+    clipList = std::move(clips);
     clipsModel->reload();
 }
 
@@ -296,6 +299,6 @@ void ReviewPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgbF(0.128f, 0.137f, 0.118f));
+    painter.setBrush(colours::inspectorBox);
     painter.drawRoundedRect(rect(), 9, 9);
 }

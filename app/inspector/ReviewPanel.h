@@ -51,15 +51,16 @@ public:
     QPushButton *cancel = nullptr;
     BusySpinner *spinner = nullptr;
     std::function<void()> selectionChanged;
-    ReviewNotes notes;
-    QList<SpeechClip> clips;
     QList<QWidget *> sections;
+
+    // The lists the tables show; each setter also reloads its table.
+    const ReviewNotes &notes() const { return noteList; }
+    const QList<SpeechClip> &clips() const { return clipList; }
+    void setNotes(ReviewNotes notes);
+    void setClips(QList<SpeechClip> clips);
 
     // Shows the section of the selected tab and hides the others.
     void changeTab();
-    // Called after `notes` or `clips` was replaced.
-    void reloadNotes();
-    void reloadClips();
     // Selected row of a table, or -1.
     static int selectedRow(const QTableView *table);
     // The status line: text and tooltip alike.
@@ -77,6 +78,8 @@ private:
     QTableView *makeTable(ClipsTableModel *model, const QString &accessibleName);
     void configureTable(QTableView *table, const QString &accessibleName);
 
+    ReviewNotes noteList;
+    QList<SpeechClip> clipList;
     NotesTableModel *notesModel = nullptr;
     ClipsTableModel *clipsModel = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "inspector/ReviewTableModels.h"
+#include "shell/Colours.h"
 
 #include "notes/TimeForms.h"
 
@@ -56,7 +57,7 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
         return timeColumn ? timeFont() : textFont();
     case Qt::ForegroundRole:
         if (timeColumn)
-            return QColor::fromRgbF(0.82f, 0.86f, 0.67f);
+            return colours::timeText;
         return {};
     default:
         return {};

@@ -27,14 +27,14 @@ QString nameFilterFor(const QString &extension)
 void Viewer::chooseExportDestination(const QString &baseName, const QString &extension,
                                      std::function<void(const QString &)> chosen)
 {
-    if (!window)
+    if (!launched)
         return;
     SaveRequest request;
     request.proposedName = baseName + QLatin1Char('.') + extension;
     request.nameFilter = nameFilterFor(extension);
     request.defaultSuffix = extension;
     QPointer<Viewer> self(this);
-    dialogs().chooseSaveFile(window.get(), request,
+    dialogs().chooseSaveFile(dialogParent(), request,
                              [self, chosen = std::move(chosen)](std::optional<QString> destination) {
                                  if (self && destination && !destination->isEmpty())
                                      chosen(*destination);

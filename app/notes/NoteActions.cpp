@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -42,9 +41,9 @@ void setSaveTitle(ReviewPanel &panel, const QString &title)
 std::optional<ReviewNote> Viewer::selectedNote() const
 {
     const int row = ReviewPanel::selectedRow(inspector->notesTable);
-    if (row < 0 || row >= inspector->notes.size())
+    if (row < 0 || row >= inspector->notes().size())
         return std::nullopt;
-    return inspector->notes.at(row);
+    return inspector->notes().at(row);
 }
 
 void Viewer::clearNoteEditor()
@@ -60,14 +59,13 @@ void Viewer::clearNoteEditor()
 void Viewer::loadNotes(const QString &url)
 {
     try {
-        inspector->notes = noteStore.load(url);
+        inspector->setNotes(noteStore.load(url));
     } catch (...) {
         // The unreadable file is never written again while this media stays open.
         notesWritable = false;
         inspector->setStatus(QStringLiteral("Saved notes could not be read. The existing file was preserved."));
         return;
     }
-    inspector->reloadNotes();
     clearNoteEditor();
     inspector->setStatus(QString());
 }
@@ -77,9 +75,8 @@ void Viewer::markTime()
     // The menu item answers even while the button is disabled, so its state is checked here.
     if (!player || !inspector->mark->isEnabled())
         return;
-    libvlc_media_player_t *handle = player->handle.get();
-    if (libvlc_media_player_is_playing(handle))
-        libvlc_media_player_set_pause(handle, 1);
+    if (player->isPlaying())
+        player->setPaused(true);
     noteDraft = NoteDraft{availableTime, std::nullopt};
     setSaveTitle(*inspector, QStringLiteral("Add"));
     inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(availableTime));
@@ -99,7 +96,7 @@ void Viewer::editNote()
     inspector->draft->setText(QStringLiteral("Editing note at ") + formatNoteTime(note->time));
     inspector->note->setText(note->text);
     refreshControls();
-    if (window)
+    if (launched)
         inspector->note->setFocus();
 }
 
@@ -112,7 +109,7 @@ void Viewer::saveNote()
         inspector->setStatus(QStringLiteral("Enter a note before saving."));
         return;
     }
-    ReviewNotes working = inspector->notes;
+    ReviewNotes working = inspector->notes();
     QUuid target;
     auto existing = working.end();
     if (noteDraft->id)
@@ -133,8 +130,7 @@ void Viewer::saveNote()
         inspector->setStatus(QStringLiteral("Could not save the note. ") + describe(std::current_exception()));
         return;
     }
-    inspector->notes = working;
-    inspector->reloadNotes();
+    inspector->setNotes(working);
     clearNoteEditor();
     const auto row = std::find_if(working.cbegin(), working.cend(), [&](const ReviewNote &n) { return n.id == target; })
                      - working.cbegin();
@@ -147,7 +143,7 @@ void Viewer::saveNote()
 void Viewer::deleteNote()
 {
     const auto note = selectedNote();
-    if (!note || !currentURL || !window || !notesWritable)
+    if (!note || !currentURL || !launched || !notesWritable)
         return;
     AlertRequest alert;
     alert.message = QStringLiteral("Delete this review note?");
@@ -156,11 +152,11 @@ void Viewer::deleteNote()
     QPointer<Viewer> self(this);
     const QString media = *currentURL;
     const QUuid id = note->id;
-    dialogs().showAlert(window.get(), alert, [self, media, id](AlertAnswer answer) {
+    dialogs().showAlert(dialogParent(), alert, [self, media, id](AlertAnswer answer) {
         // The reviewer may have opened another file while the alert was up.
         if (answer.button != 0 || !self || self->currentURL != media)
             return;
-        ReviewNotes remaining = self->inspector->notes;
+        ReviewNotes remaining = self->inspector->notes();
         remaining.removeIf([&](const ReviewNote &n) { return n.id == id; });
         try {
             self->noteStore.save(remaining, media);
@@ -168,8 +164,7 @@ void Viewer::deleteNote()
             self->inspector->setStatus(QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
             return;
         }
-        self->inspector->notes = remaining;
-        self->inspector->reloadNotes();
+        self->inspector->setNotes(remaining);
         if (self->noteDraft && self->noteDraft->id == id)
             self->clearNoteEditor();
         self->inspector->setStatus(QStringLiteral("Note deleted."));

@@ -3,7 +3,6 @@
 #include "shell/Viewer.h"
 
 #include <QComboBox>
-#include <QMainWindow>
 #include <QPointer>
 
 namespace {
@@ -21,7 +20,8 @@ void exportAudacityLabels(Viewer &viewer, const ReviewNotes &notes, const QStrin
 
 void exportKdenliveMarkers(Viewer &viewer, const ReviewNotes &notes, const QString &base)
 {
-    if (!viewer.window)
+    QWidget *parent = viewer.dialogParent();
+    if (!parent)
         return;
     AlertRequest alert;
     alert.message = QStringLiteral("Match the Kdenlive frame rate");
@@ -31,7 +31,7 @@ void exportKdenliveMarkers(Viewer &viewer, const ReviewNotes &notes, const QStri
         alert.choices.append(rate.title);
     alert.selectedChoice = ReviewExport::defaultKdenliveRate;
     QPointer<Viewer> self(&viewer);
-    viewer.dialogs().showAlert(viewer.window.get(), alert, [self, notes, base](AlertAnswer answer) {
+    viewer.dialogs().showAlert(parent, alert, [self, notes, base](AlertAnswer answer) {
         const auto &rates = ReviewExport::kdenliveFrameRates();
         if (answer.button != 0 || !self || answer.choice < 0 || answer.choice >= rates.size())
             return;
@@ -39,7 +39,7 @@ void exportKdenliveMarkers(Viewer &viewer, const ReviewNotes &notes, const QStri
         try {
             bytes = ReviewExport::kdenliveMarkers(notes, rates[answer.choice].rate);
         } catch (const ReviewError &e) {
-            self->inspector->setStatus(e.message);
+            self->setStatus(e.message);
             return;
         }
         QPointer<Viewer> again(self);
@@ -58,9 +58,9 @@ void Viewer::exportNotes()
     const int choice = inspector->exportNotes->currentIndex();
     // The pop-up always shows its title again.
     inspector->exportNotes->setCurrentIndex(0);
-    if (choice < 1 || !currentURL || job || inspector->notes.isEmpty())
+    if (choice < 1 || !currentURL || job || inspector->notes().isEmpty())
         return;
-    const ReviewNotes notes = inspector->notes; // what is exported, whatever happens while dialogs are up
+    const ReviewNotes notes = inspector->notes(); // what is exported, whatever happens while dialogs are up
     const QString base = ReviewExport::exportBaseName(*currentURL);
     if (choice == 2)
         exportAudacityLabels(*this, notes, base);

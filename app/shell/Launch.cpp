@@ -2,14 +2,13 @@
 
 #include "inspector/ReviewPanel.h"
 #include "shell/CommandLine.h"
+#include "shell/MainWindow.h"
 #include "shell/PluginPath.h"
 #include "shell/Player.h"
-#include "shell/VideoSurface.h"
 #include "tools/ResourceDirectory.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMainWindow>
 #include <QFile>
 #include <QTimer>
 
@@ -17,7 +16,9 @@ void Viewer::launch(const QStringList &arguments, const QString &workingDirector
 {
     // The dark appearance is applied by main before any widget exists.
     buildMenus();
-    buildWindow();
+    window->present(menus);
+    launched = true;
+    connectWindow();
     connectInspector();
     refreshControls();
     window->raise();
@@ -26,7 +27,7 @@ void Viewer::launch(const QStringList &arguments, const QString &workingDirector
     createPlayer();
     if (const auto request = parseCommandLine(arguments, workingDirectory)) {
         if (request->mode == LaunchRequest::Mode::Smoke)
-            smokeURL = request->path;
+            smoke.url = request->path;
         openMedia(request->path);
     }
     startTimer();
@@ -46,9 +47,9 @@ void Viewer::createPlayer()
 {
     player = Player::create();
     if (player)
-        libvlc_audio_set_volume(player->handle.get(), 85);
+        player->setVolume(85);
     else
-        empty->setText(QStringLiteral("The VLC playback engine could not start"));
+        window->empty->setText(QStringLiteral("The VLC playback engine could not start"));
 }
 
 void Viewer::startTimer()
@@ -64,18 +65,14 @@ void Viewer::terminate()
     if (timer)
         timer->stop();
     requestJobCancellation();
-    std::optional<QString> previewDirectoryOf;
-    if (preview)
-        previewDirectoryOf = preview->url;
     stopAndDetach();
-    if (previewDirectoryOf)
-        removePreviewDirectory(*previewDirectoryOf);
+    // Nothing runs after quitting, so the record of the shown preview stays; only its folder goes.
+    if (preview)
+        removePreviewFolder(*preview);
 }
 
 void Viewer::stopAndDetach()
 {
-    if (!player)
-        return;
-    libvlc_media_player_stop(player->handle.get());
-    surface->detach(player->handle.get());
+    if (player)
+        player->detach(*window->surface);
 }

@@ -2,6 +2,8 @@
 
 #include "shell/AboutText.h"
 #include "shell/DialogProvider.h"
+#include "shell/MainWindow.h"
+#include "shell/Player.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <vlc/vlc.h>
 
 namespace {
 
@@ -32,7 +33,7 @@ QAction *item(QMenu *menu, const QString &title, const QKeySequence &keys = {})
 
 void Viewer::buildMenus()
 {
-    menus = new QMenuBar(unplaced.get());
+    menus = new QMenuBar(window.get());
     auto *application = new QMenu(QStringLiteral("Ostrivan Media Viewer"), menus);
     connect(item(application, QStringLiteral("About Ostrivan Media Viewer")), &QAction::triggered, this,
             &Viewer::about);
@@ -66,18 +67,18 @@ void Viewer::buildMenus()
 
 void Viewer::about()
 {
-    if (!window)
+    if (!launched)
         return;
     AlertRequest request;
     request.message = QStringLiteral("Ostrivan Media Viewer");
-    request.informative = aboutText(libvlc_get_version());
+    request.informative = aboutText(Player::version());
     request.buttons = {QStringLiteral("OK")};
     dialogs().showAlert(window.get(), request, {});
 }
 
 void Viewer::openFile()
 {
-    if (job || !window)
+    if (job || !launched)
         return;
     QPointer<Viewer> self(this);
     dialogs().chooseOpenFile(window.get(), [self](std::optional<QString> chosen) {

@@ -1,8 +1,8 @@
 #include "shell/Viewer.h"
 
 #include "inspector/ReviewPanel.h"
+#include "shell/MainWindow.h"
 #include "shell/Player.h"
-#include "shell/VideoSurface.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -17,21 +17,20 @@ QString lastPathComponent(const QString &path)
 
 bool Viewer::startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo)
 {
-    libvlc_media_player_t *handle = player->handle.get();
-    libvlc_media_player_stop(handle);
+    player->stop();
     pendingSeek = seekTo;
     pendingPause = seekTo.has_value();
     settlingSeek.reset();
     availableTime = -1;
     reportedError = false;
     playedSinceLoad = false;
-    filename->setText(title);
-    empty->setText(QStringLiteral("Opening media…"));
-    empty->show();
-    if (!player->playFile(source, *surface)) {
+    window->filename->setText(title);
+    window->empty->setText(QStringLiteral("Opening media…"));
+    window->empty->show();
+    if (!player->playFile(source, *window->surface)) {
         pendingSeek.reset();
         pendingPause = false;
-        empty->setText(QStringLiteral("This file could not be opened"));
+        window->empty->setText(QStringLiteral("This file could not be opened"));
         return false;
     }
     return true;
@@ -41,20 +40,13 @@ void Viewer::openMedia(const QString &url)
 {
     if (job)
         return;
-    std::optional<QString> previewToRemove;
-    if (preview) {
-        previewToRemove = preview->url;
-        preview.reset();
-    }
-    clearReviewState();
-    if (player) {
-        if (startMedia(url, lastPathComponent(url), std::nullopt)) {
+    replacePreview(std::nullopt, [&] {
+        clearReviewState();
+        if (player && startMedia(url, lastPathComponent(url), std::nullopt)) {
             currentURL = url;
             loadNotes(url);
         }
-    }
-    if (previewToRemove)
-        removePreviewDirectory(*previewToRemove);
+    });
     refreshControls();
 }
 
@@ -63,10 +55,8 @@ void Viewer::clearReviewState()
     currentURL.reset();
     speech.reset();
     mediaHasVideo = false;
-    inspector->clips.clear();
-    inspector->reloadClips();
-    inspector->notes.clear();
-    inspector->reloadNotes();
+    inspector->setClips({});
+    inspector->setNotes({});
     notesWritable = true;
     clearNoteEditor();
 }
@@ -75,80 +65,74 @@ void Viewer::togglePlay()
 {
     if (!player || !currentURL)
         return;
-    libvlc_media_player_t *handle = player->handle.get();
-    const int state = libvlc_media_player_get_state(handle);
+    const PlayerState state = player->state();
     if (state == PlayerState::Ended || state == PlayerState::Error) {
         // Reload from the beginning rather than seek in a finished or failed media.
         if (preview)
-            startMedia(preview->url, filename->text(), std::nullopt);
+            startMedia(preview->url, window->filename->text(), std::nullopt);
         else
             startMedia(*currentURL, lastPathComponent(*currentURL), std::nullopt);
         return;
     }
     if (state == PlayerState::Playing) {
-        libvlc_media_player_set_pause(handle, 1);
+        player->setPaused(true);
     } else if (state == PlayerState::Paused) {
         // A jump still settling is made before playback resumes, so it is not lost.
         if (settlingSeek) {
-            libvlc_media_player_set_time(handle, settlingSeek->time);
+            player->setTime(settlingSeek->time);
             settlingSeek.reset();
         }
-        libvlc_media_player_set_pause(handle, 0);
+        player->setPaused(false);
+    } else {
+        player->play();
     }
-    else
-        libvlc_media_player_play(handle);
 }
 
 void Viewer::seekToPosition()
 {
-    if (!player || !libvlc_media_player_is_seekable(player->handle.get()))
+    if (!player || !player->isSeekable())
         return;
     // The handle's position, not the value: on release the value catches up only after this runs.
     settlingSeek.reset(); // the reviewer's newer choice wins
-    const float fraction = float(seek->sliderPosition()) / float(seekRange);
-    libvlc_media_player_set_position(player->handle.get(), fraction);
+    player->setPosition(double(window->seek->sliderPosition()) / double(seekRange));
 }
 
 void Viewer::seekToTime(qint64 t)
 {
     if (!player || !currentURL)
         return;
-    libvlc_media_player_t *handle = player->handle.get();
     if (!preview) {
-        const int state = libvlc_media_player_get_state(handle);
-        if (state != PlayerState::Ended && state != PlayerState::Error && libvlc_media_player_is_seekable(handle)) {
+        const PlayerState state = player->state();
+        if (state != PlayerState::Ended && state != PlayerState::Error && player->isSeekable()) {
             if (state == PlayerState::Playing) {
                 pauseThenSeek(t);
             } else {
                 settlingSeek.reset();
-                libvlc_media_player_set_time(handle, t);
-                libvlc_media_player_set_pause(handle, 1);
+                player->setTime(t);
+                player->setPaused(true);
             }
         } else {
             startMedia(*currentURL, lastPathComponent(*currentURL), t);
         }
     } else {
-        const QString previewUrl = preview->url;
-        preview.reset();
-        startMedia(*currentURL, lastPathComponent(*currentURL), t);
-        removePreviewDirectory(previewUrl);
+        replacePreview(std::nullopt, [&] { startMedia(*currentURL, lastPathComponent(*currentURL), t); });
     }
     refreshControls();
 }
 
 void Viewer::pauseThenSeek(qint64 t)
 {
-    libvlc_media_player_set_pause(player->handle.get(), 1);
+    player->setPaused(true);
     settlingSeek = SettlingSeek{t, {}};
     settlingSeek->paused.start();
 }
 
-void Viewer::finishSettlingSeek(int state)
+void Viewer::finishSettlingSeek(PlayerState state)
 {
     // Measured with libVLC 3.0: a seek made from about 30 ms after the pause shows its own picture.
     constexpr qint64 settleMs = 100;
     if (!settlingSeek || state != PlayerState::Paused || settlingSeek->paused.elapsed() < settleMs)
         return;
-    libvlc_media_player_set_time(player->handle.get(), settlingSeek->time);
+    player->setTime(settlingSeek->time);
     settlingSeek.reset();
 }

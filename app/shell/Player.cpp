@@ -6,14 +6,50 @@
 #include <QFile>
 #include <QString>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vlc/vlc.h>
 
-static_assert(libvlc_Playing == 3 && libvlc_Paused == 4 && libvlc_Ended == 6 && libvlc_Error == 7);
+namespace {
+struct InstanceRelease {
+    void operator()(libvlc_instance_t *p) const { libvlc_release(p); }
+};
+struct PlayerRelease {
+    void operator()(libvlc_media_player_t *p) const { libvlc_media_player_release(p); }
+};
+struct MediaRelease {
+    void operator()(libvlc_media_t *p) const { libvlc_media_release(p); }
+};
 
-Player::Player(libvlc_instance_t *instance, libvlc_media_player_t *handle)
-    : instance(instance), handle(handle)
+// libVLC's log is noise a user cannot act on (decoder retries, missing VDPAU, no sound server); it goes to
+// standard error only when OSTRIVAN_VLC_LOG is set.
+void forwardLog(void *, int level, const libvlc_log_t *, const char *format, va_list args)
 {
+    if (level < LIBVLC_WARNING)
+        return;
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+}
+
+void silenceLog(void *, int, const libvlc_log_t *, const char *, va_list) {}
+
+} // namespace
+
+struct Player::Handles {
+    // Declared in this order so the media player goes before the instance.
+    std::unique_ptr<libvlc_instance_t, InstanceRelease> instance;
+    std::unique_ptr<libvlc_media_player_t, PlayerRelease> player;
+};
+
+Player::Player(std::unique_ptr<Handles> handles) : h(std::move(handles)) {}
+
+Player::~Player() = default;
+
+const char *Player::version()
+{
+    return libvlc_get_version();
 }
 
 std::unique_ptr<Player> Player::create()
@@ -28,14 +64,16 @@ std::unique_ptr<Player> Player::create()
         copies[i].reset(strdup(options[i]));
         argv[i] = copies[i].get();
     }
-    std::unique_ptr<libvlc_instance_t, InstanceRelease> instance(
-        libvlc_new(static_cast<int>(argv.size()), argv.data()));
-    if (!instance)
+    auto handles = std::make_unique<Handles>();
+    handles->instance.reset(libvlc_new(static_cast<int>(argv.size()), argv.data()));
+    if (!handles->instance)
         return nullptr;
-    libvlc_media_player_t *handle = libvlc_media_player_new(instance.get());
-    if (!handle)
-        return nullptr; // the instance is released on the way out
-    return std::unique_ptr<Player>(new Player(instance.release(), handle));
+    libvlc_log_set(handles->instance.get(), qEnvironmentVariableIsEmpty("OSTRIVAN_VLC_LOG") ? &silenceLog : &forwardLog,
+                   nullptr);
+    handles->player.reset(libvlc_media_player_new(handles->instance.get()));
+    if (!handles->player)
+        return nullptr;
+    return std::unique_ptr<Player>(new Player(std::move(handles)));
 }
 
 bool Player::playFile(const QString &url, VideoSurface &surface)
@@ -43,12 +81,65 @@ bool Player::playFile(const QString &url, VideoSurface &surface)
     // Only local files: a web address or an empty location is refused without touching the player.
     if (!QDir::isAbsolutePath(url))
         return false;
-    libvlc_media_t *media = libvlc_media_new_path(instance.get(), QFile::encodeName(url).constData());
+    const std::unique_ptr<libvlc_media_t, MediaRelease> media(
+        libvlc_media_new_path(h->instance.get(), QFile::encodeName(url).constData()));
     if (!media)
         return false;
-    surface.attach(handle.get());
-    libvlc_media_player_set_media(handle.get(), media);
-    const int started = libvlc_media_player_play(handle.get());
-    libvlc_media_release(media);
-    return started == 0;
+    libvlc_media_player_t *player = h->player.get();
+    if (VideoSurface::drawsNatively()) {
+        libvlc_media_player_set_xwindow(player, static_cast<uint32_t>(surface.winId()));
+    } else {
+        // Off X11 libVLC must not open a window of its own: frames come through the callbacks.
+        libvlc_video_set_format_callbacks(player, &VideoSurface::setFormat, &VideoSurface::cleanupFormat);
+        libvlc_video_set_callbacks(player, &VideoSurface::lockFrame, nullptr, &VideoSurface::displayFrame, &surface);
+    }
+    libvlc_media_player_set_media(player, media.get());
+    return libvlc_media_player_play(player) == 0;
 }
+
+void Player::detach(VideoSurface &surface)
+{
+    libvlc_media_player_stop(h->player.get());
+    if (VideoSurface::drawsNatively())
+        libvlc_media_player_set_xwindow(h->player.get(), 0);
+    else
+        surface.clearFrame(); // the callbacks stay installed (they never open a window); only the picture goes
+}
+
+PlayerState Player::state() const
+{
+    switch (libvlc_media_player_get_state(h->player.get())) {
+    case libvlc_Opening: return PlayerState::Opening;
+    case libvlc_Buffering: return PlayerState::Buffering;
+    case libvlc_Playing: return PlayerState::Playing;
+    case libvlc_Paused: return PlayerState::Paused;
+    case libvlc_Stopped: return PlayerState::Stopped;
+    case libvlc_Ended: return PlayerState::Ended;
+    case libvlc_Error: return PlayerState::Error;
+    case libvlc_NothingSpecial: break;
+    }
+    return PlayerState::Idle;
+}
+
+QString Player::mediaLocation() const
+{
+    const std::unique_ptr<libvlc_media_t, MediaRelease> media(libvlc_media_player_get_media(h->player.get()));
+    if (!media)
+        return {};
+    const std::unique_ptr<char, decltype(&std::free)> location(libvlc_media_get_mrl(media.get()), &std::free);
+    return location ? QString::fromUtf8(location.get()) : QString();
+}
+
+qint64 Player::time() const { return libvlc_media_player_get_time(h->player.get()); }
+qint64 Player::length() const { return libvlc_media_player_get_length(h->player.get()); }
+double Player::position() const { return double(libvlc_media_player_get_position(h->player.get())); }
+bool Player::isSeekable() const { return libvlc_media_player_is_seekable(h->player.get()) != 0; }
+bool Player::isPlaying() const { return libvlc_media_player_is_playing(h->player.get()) != 0; }
+bool Player::hasVideo() const { return libvlc_media_player_has_vout(h->player.get()) != 0; }
+void Player::play() { libvlc_media_player_play(h->player.get()); }
+void Player::setPaused(bool paused) { libvlc_media_player_set_pause(h->player.get(), paused ? 1 : 0); }
+void Player::stop() { libvlc_media_player_stop(h->player.get()); }
+void Player::setTime(qint64 ms) { libvlc_media_player_set_time(h->player.get(), ms); }
+void Player::setPosition(double fraction) { libvlc_media_player_set_position(h->player.get(), float(fraction)); }
+int Player::volume() const { return libvlc_audio_get_volume(h->player.get()); }
+void Player::setVolume(int percent) { libvlc_audio_set_volume(h->player.get(), percent); }

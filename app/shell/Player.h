@@ -1,49 +1,53 @@
 #pragma once
 
+#include <QtGlobal>
 #include <memory>
-#include <vlc/vlc.h>
 
-class QString;
+#include <QString>
 class VideoSurface;
 
-// The one libVLC instance and media player of the application. Exists only when both could be made;
-// releases the media player first, then the instance.
+// The player's states as the application reads them.
+enum class PlayerState { Idle, Opening, Buffering, Playing, Paused, Stopped, Ended, Error };
+
+// The one libVLC instance and media player of the application, and the only code that speaks libVLC.
+// Exists only when both could be made; releases the media player first, then the instance.
 class Player {
 public:
     // Nothing when libVLC or its media player cannot start.
     static std::unique_ptr<Player> create();
+    ~Player();
+    Player(const Player &) = delete;
+    Player &operator=(const Player &) = delete;
+
+    // libVLC's own version text.
+    static const char *version();
 
     // Starts one local file on `surface`. True when playback was requested; decoding failures show up later
     // as the error state. Callers stop the player first.
     bool playFile(const QString &url, VideoSurface &surface);
+    // Stops playback and takes the picture off `surface`.
+    void detach(VideoSurface &surface);
 
-    libvlc_instance_t *instanceHandle() const { return instance.get(); }
+    // The location of the media loaded now; empty when none.
+    QString mediaLocation() const;
+    PlayerState state() const;
+    qint64 time() const;      // ms; -1 when nothing plays
+    qint64 length() const;    // ms; 0 or -1 when not known
+    double position() const;  // 0..1; negative when not known
+    bool isSeekable() const;
+    bool isPlaying() const;
+    bool hasVideo() const;    // a video output exists
 
-    struct InstanceRelease {
-        void operator()(libvlc_instance_t *p) const { libvlc_release(p); }
-    };
-    struct PlayerRelease {
-        void operator()(libvlc_media_player_t *p) const { libvlc_media_player_release(p); }
-    };
+    void play();
+    void setPaused(bool paused);
+    void stop();
+    void setTime(qint64 ms);
+    void setPosition(double fraction);
+    int volume() const;       // 0..100; -1 when not known
+    void setVolume(int percent);
 
 private:
-    Player(libvlc_instance_t *instance, libvlc_media_player_t *handle);
-
-    // Declared in this order so the media player goes before the instance.
-    std::unique_ptr<libvlc_instance_t, InstanceRelease> instance;
-
-public:
-    const std::unique_ptr<libvlc_media_player_t, PlayerRelease> handle;
+    struct Handles;
+    explicit Player(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> h;
 };
-
-// libVLC's player states as the application reads them.
-namespace PlayerState {
-constexpr int Idle = libvlc_NothingSpecial;
-constexpr int Opening = libvlc_Opening;
-constexpr int Buffering = libvlc_Buffering;
-constexpr int Playing = libvlc_Playing;
-constexpr int Paused = libvlc_Paused;
-constexpr int Stopped = libvlc_Stopped;
-constexpr int Ended = libvlc_Ended;
-constexpr int Error = libvlc_Error;
-} // namespace PlayerState

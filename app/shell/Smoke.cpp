@@ -1,30 +1,19 @@
 #include "shell/Viewer.h"
 
-#include "shell/Player.h"
-
 #include <cstdio>
 #include <cstdlib>
 
-void Viewer::checkSmokeFrame(int state, qint64 time, int videoOutputs)
-{
-    if (smokeURL && state == PlayerState::Playing && time >= 101 && videoOutputs != 0)
-        ++smokeFrames;
-}
-
 void Viewer::checkSmokeVerdict()
 {
-    if (!smokeURL)
-        return;
-    ++smokeTicks;
-    if (smokeFrames < 3 && smokeTicks < 35)
+    if (!smoke.verdictDue())
         return;
     stopAndDetach();
-    const bool passed = smokeFrames >= 3;
+    const bool passed = smoke.passed();
     const QString line = passed ? QStringLiteral("LibVLC video playback passed")
                                 : QStringLiteral("LibVLC video playback timed out");
     const int status = passed ? 0 : 1;
-    if (endSmokeTest) {
-        endSmokeTest(line, status);
+    if (smoke.end) {
+        smoke.end(line, status);
         return;
     }
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);

@@ -1,11 +1,11 @@
 #include "shell/VideoSurface.h"
+#include "shell/Colours.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <cstring>
 
 namespace {
-const QColor videoBackground = QColor::fromRgbF(0.055f, 0.06f, 0.052f);
 // Frames larger than this are refused rather than allocated (a corrupt stream may claim any size).
 constexpr unsigned maxSide = 8192;
 } // namespace
@@ -23,23 +23,8 @@ bool VideoSurface::drawsNatively()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-void VideoSurface::attach(libvlc_media_player_t *player)
+void VideoSurface::clearFrame()
 {
-    if (drawsNatively()) {
-        libvlc_media_player_set_xwindow(player, static_cast<uint32_t>(winId()));
-        return;
-    }
-    libvlc_video_set_format_callbacks(player, &VideoSurface::setFormat, &VideoSurface::cleanupFormat);
-    libvlc_video_set_callbacks(player, &VideoSurface::lockFrame, nullptr, &VideoSurface::displayFrame, this);
-}
-
-void VideoSurface::detach(libvlc_media_player_t *player)
-{
-    if (drawsNatively()) {
-        libvlc_media_player_set_xwindow(player, 0);
-        return;
-    }
-    // The callbacks stay installed (they never open a window); only the picture goes.
     {
         std::lock_guard guard(frameLock);
         frame = QImage();
@@ -56,7 +41,7 @@ QImage VideoSurface::lastFrame() const
 void VideoSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), videoBackground);
+    painter.fillRect(rect(), colours::videoBox);
     const QImage shown = lastFrame();
     if (shown.isNull())
         return;

@@ -6,8 +6,10 @@
 #include "speech/SpeechResult.h"
 #include "tools/FileJob.h"
 #include "tools/JobErrors.h"
+#include "tools/JobRunner.h"
 #include "tools/RenderJob.h"
 #include "tools/ToolLocator.h"
+#include "shell/SmokeCheck.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -20,17 +22,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
-class QLabel;
 class QMenuBar;
-class QMainWindow;
-class QPushButton;
-class QSlider;
 class QTimer;
-class QWidget;
+class MainWindow;
 class Player;
 class ReviewPanel;
-class VideoSurface;
+enum class PlayerState;
 struct ControlInputs;
 
 // The note being written: its media time, and the id of the saved note being edited (none for a new note).
@@ -45,7 +45,7 @@ struct PreviewShown {
     qint64 start = 0;
 };
 
-// The one main controller: owns the window, the player, the refresh timer, the inspector and all review state.
+// The one main controller: owns the window, the player, the refresh timer and all review state.
 // Each subsystem's actions live in that subsystem's folder (NoteActions.cpp, EffectActions.cpp, ...).
 class Viewer : public QObject {
     Q_OBJECT
@@ -61,78 +61,23 @@ public:
     // The clean-up when the application quits: timer, running job, playback, shown preview.
     void terminate();
 
-    // ---- Shell: window and transport controls (made at construction, laid out at launch) ----
-    VideoSurface *surface = nullptr; // what libVLC draws into
-    QPushButton *openButton = nullptr;
-    ReviewPanel *inspector = nullptr;
-
-    // ---- Notes ----
-    ReviewStore noteStore;             // root: <generic data>/Ostrivan/Review Notes
-    std::optional<NoteDraft> noteDraft; // the note being written
-    bool notesWritable = true;          // false when the open media's notes could not be read
-
-    // ---- Playback ----
-    bool mediaHasVideo = false;         // the open media has shown a video output
-    qint64 availableTime = -1;          // playhead last read from the player; -1 = not known
-    std::optional<qint64> pendingSeek;  // a seek to make once playback runs
-    bool pendingPause = false;          // pause right after that seek
-
-    // ---- Jobs, previews, speech ----
-    std::optional<PreviewShown> preview; // the rendered preview being shown
-    std::shared_ptr<RenderJob> job;      // the running external job
-    std::optional<SpeechResult> speech;  // the last speech analysis
-    QStringList languages{QStringLiteral("auto"), QStringLiteral("en"), QStringLiteral("hi")};
-
-    // ---- Shell: labels and transport ----
-    QLabel *heading = nullptr;
-    QLabel *filename = nullptr;
-    QLabel *empty = nullptr;   // placeholder over the video; also shows playback messages
-    QLabel *elapsed = nullptr;
-    QSlider *seek = nullptr;   // 0..seekRange stands for the position 0..1
-    QPushButton *toggle = nullptr;
-    std::unique_ptr<QMainWindow> window; // set at launch
-    std::unique_ptr<Player> player;      // none when libVLC could not start
-    std::unique_ptr<QTimer> timer;       // the refresh timer, set at launch
-    std::optional<QString> currentURL;   // the media file under review (absolute path)
-    bool reportedError = false;          // the playback error message has been shown since the last load
-
-    // ---- Smoke test ----
-    int smokeFrames = 0;
-    int smokeTicks = 0;
-    std::optional<QString> smokeURL;
-    // Ends the smoke test: prints the verdict line and exits at once. Tests replace it to watch the verdict.
-    std::function<void(const QString &line, int status)> endSmokeTest;
-
     static constexpr int seekRange = 10000;
 
     // ---- Playback operations ----
     void openMedia(const QString &url);
-    bool startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo);
     void seekToTime(qint64 t);
 
     // ---- Inspector ----
     void refreshControls();
     ControlInputs controlInputs() const;
     std::optional<SpeechClip> selectedClip() const;
+    std::optional<ReviewNote> selectedNote() const;
 
     // ---- Tools and jobs (app/tools/JobActions.cpp, FileJobActions.cpp) ----
-    // Each shows its fixed message on the status line when it finds nothing.
-    std::optional<QString> locateFFmpeg() const;
-    std::optional<EffectRender> makeEffectRender();
-    std::optional<SpeechEngine> makeSpeechEngine();
-    // Runs `work` in the background as the one job; on success `finish` runs on the main thread. Dropped
-    // while another job runs.
-    void startJob(const QString &status, std::function<void(RenderJob &)> work, std::function<void()> finish);
-    void startSpeechJob(std::function<SpeechResult(RenderJob &)> work, std::function<void(SpeechResult)> finish);
-    // A job that renders one file: a preview (no destination) shown in place of the media, or an export.
-    void startFileJob(const QString &extension, const std::optional<QString> &destination, qint64 start,
-                      const QString &status, FileRender render);
-    // Where file jobs make, move and remove their files.
-    ScratchFiles scratchFiles() const;
-
-    // ---- Notes helpers ----
-    std::optional<ReviewNote> selectedNote() const;
-    void clearNoteEditor();
+    // Runs `work(job)` in the background as the one job; on success `finish(value)` runs on the main thread
+    // with what the work returned. Dropped while another job runs.
+    template <typename Work, typename Finish>
+    void startJob(const QString &status, Work work, Finish finish);
 
     // ---- Export destinations (app/notes/ExportActions.cpp) ----
     // A save panel proposing baseName.extension; `chosen` runs only when a path is confirmed and the Viewer lives.
@@ -142,6 +87,10 @@ public:
     void writeExport(const QByteArray &bytes, const QString &destination, const QString &successMessage);
 
     DialogProvider &dialogs() const { return *dialogProvider; }
+    // The window dialogs open over; none before launch.
+    QWidget *dialogParent() const;
+    // The status line, where every outcome is reported.
+    void setStatus(const QString &text);
 
 public slots:
     // ---- Shell and playback ----
@@ -176,9 +125,46 @@ public slots:
     void cancelJob();
 
 private:
+    friend struct ViewerProbe; // the tests' window onto the state below
+
+    // ---- Shell ----
+    std::unique_ptr<MainWindow> window; // made at construction, shown at launch
+    ReviewPanel *inspector = nullptr;   // the window's inspector
+    std::unique_ptr<Player> player;     // none when libVLC could not start
+    std::unique_ptr<QTimer> timer;      // the refresh timer, set at launch
+    bool launched = false;
+    SmokeCheck smoke;
+
+    // ---- Review state of the open media ----
+    std::optional<QString> currentURL;   // the media file under review (absolute path)
+    ReviewStore noteStore;               // root: <generic data>/Ostrivan/Review Notes
+    std::optional<NoteDraft> noteDraft;  // the note being written
+    bool notesWritable = true;           // false when the open media's notes could not be read
+    std::optional<SpeechResult> speech;  // the last speech analysis
+    std::optional<PreviewShown> preview; // the rendered preview being shown
+    std::shared_ptr<RenderJob> job;      // the running external job
+    QStringList languages{QStringLiteral("auto"), QStringLiteral("en"), QStringLiteral("hi")};
+
+    // ---- Playback ----
+    bool mediaHasVideo = false;        // the open media has shown a video output
+    qint64 availableTime = -1;         // playhead last read from the player; -1 = not known
+    std::optional<qint64> pendingSeek; // a seek to make once playback runs
+    bool pendingPause = false;         // pause right after that seek
+    bool reportedError = false;        // the playback error message has been shown since the last load
+    // libVLC 3 ends, rather than fails, on a missing or undecodable file; without this it would read as a
+    // file that played to its end.
+    bool playedSinceLoad = false;
+    // A seek asked for while playing, made once the pause has settled: libVLC 3 keeps showing the old picture
+    // when the seek and the pause reach a playing player together, although its time then reads right.
+    struct SettlingSeek {
+        qint64 time = 0;
+        QElapsedTimer paused;
+    };
+    std::optional<SettlingSeek> settlingSeek;
+
     // Launch steps
     void buildMenus();
-    void buildWindow();
+    void connectWindow();
     void connectInspector();
     void exportPluginPath();
     void createPlayer();
@@ -186,16 +172,39 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Media open steps (loadNotes belongs to the notes subsystem: NoteActions.cpp)
+    bool startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo);
     void clearReviewState();
     void loadNotes(const QString &url);
     void openDroppedFiles(const QList<QUrl> &urls);
+    // Shows `next` in place of the shown preview (none goes back to no preview). `load` runs in between,
+    // and only then does the old preview's folder go, so the player never reads a removed file.
+    void replacePreview(std::optional<PreviewShown> next, const std::function<void()> &load = {});
+    void removePreviewFolder(const PreviewShown &shown) const;
 
     // Tick steps
     void showIdleTransport();
     void applyPendingSeek(qint64 length);
-    void checkSmokeFrame(int state, qint64 time, int videoOutputs);
     void checkSmokeVerdict();
+    void pauseThenSeek(qint64 t);
+    void finishSettlingSeek(PlayerState state);
 
+    // Notes helpers
+    void clearNoteEditor();
+
+    // Tools and jobs
+    // Each shows its fixed message on the status line when it finds nothing.
+    std::optional<EffectRender> makeEffectRender();
+    std::optional<SpeechEngine> makeSpeechEngine();
+    // Marks a job as running and shows `status`; false while another job runs.
+    bool beginJob(const QString &status);
+    // The background half of startJob, once the job is marked running.
+    template <typename Work, typename Finish>
+    void runJob(Work work, Finish finish);
+    // A job that renders one file: a preview (no destination) shown in place of the media, or an export.
+    void startFileJob(const QString &extension, const std::optional<QString> &destination, qint64 start,
+                      const QString &status, FileRender render);
+    // Where file jobs make, move and remove their files.
+    ScratchFiles scratchFiles() const;
     // Job outcomes, on the main thread
     void finishJob(const std::optional<JobFailure> &failure, const std::function<void()> &finish);
     void finishFileJob(const QString &output, const std::optional<QString> &destination, qint64 start);
@@ -204,22 +213,35 @@ private:
     void requestJobCancellation();
     void stopAndDetach();
 
-    static void removePreviewDirectory(const QString &previewUrl);
-
     std::unique_ptr<DialogProvider> dialogProvider;
-    // Holds the controls made at construction until the window takes them over at launch.
-    std::unique_ptr<QWidget> unplaced;
-    // A seek asked for while playing, made once the pause has settled: libVLC 3 keeps showing the old picture
-    // when the seek and the pause reach a playing player together, although its time then reads right.
-    struct SettlingSeek {
-        qint64 time = 0;
-        QElapsedTimer paused;
-    };
-    std::optional<SettlingSeek> settlingSeek;
-    void pauseThenSeek(qint64 t);
-    void finishSettlingSeek(int state);
-    // libVLC 3 ends, rather than fails, on a missing or undecodable file; without this it would read as a
-    // file that played to its end.
-    bool playedSinceLoad = false;
-    QMenuBar *menus = nullptr; // built before the window, then handed to it
+    QMenuBar *menus = nullptr; // built before the window is shown, then handed to it
 };
+
+template <typename Work, typename Finish>
+void Viewer::startJob(const QString &status, Work work, Finish finish)
+{
+    if (!beginJob(status))
+        return;
+    if constexpr (std::is_void_v<std::invoke_result_t<Work &, RenderJob &>>) {
+        runJob(
+            [work = std::move(work)](RenderJob &running) mutable {
+                work(running);
+                return std::monostate{};
+            },
+            [finish = std::move(finish)](std::monostate) mutable { finish(); });
+    } else {
+        runJob(std::move(work), std::move(finish));
+    }
+}
+
+template <typename Work, typename Finish>
+void Viewer::runJob(Work work, Finish finish)
+{
+    using Value = std::invoke_result_t<Work &, RenderJob &>;
+    runJobInBackground(this, job, std::move(work), [this, finish = std::move(finish)](JobOutcome<Value> outcome) mutable {
+        if (const auto *failure = std::get_if<JobFailure>(&outcome))
+            finishJob(*failure, {});
+        else
+            finishJob(std::nullopt, [&] { finish(std::move(std::get<Value>(outcome))); });
+    });
+}

@@ -9,15 +9,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPointer>
-#include <vlc/vlc.h>
 
 void Viewer::languageChanged()
 {
     if (job)
         return;
     speech.reset();
-    inspector->clips.clear();
-    inspector->reloadClips();
+    inspector->setClips({});
     refreshControls();
 }
 
@@ -30,15 +28,15 @@ void Viewer::analyzeSpeech()
         return;
     const QString language = languages.value(inspector->language->currentIndex(), languages.value(0));
     // While a preview plays, the player's length is the preview's, not the media's: then no duration is known.
-    const qint64 duration = !preview && player ? libvlc_media_player_get_length(player->handle.get()) : 0;
-    startSpeechJob(
+    const qint64 duration = !preview && player ? player->length() : 0;
+    startJob(
+        QStringLiteral("Analyzing speech locally…"),
         [engine = *engine, media = *currentURL, language, duration](RenderJob &running) {
             return analyze(engine, media, language, duration, running, systemScratchFiles());
         },
         [this](SpeechResult result) {
             speech = result;
-            inspector->clips = result.clips;
-            inspector->reloadClips();
+            inspector->setClips(result.clips);
             inspector->setStatus(analysisCompletionText(result.clips.size()));
         });
 }

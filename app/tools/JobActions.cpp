@@ -2,14 +2,8 @@
 
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
-#include "tools/JobRunner.h"
 #include "tools/ProcessRunner.h"
 #include "tools/ToolFinder.h"
-
-std::optional<QString> Viewer::locateFFmpeg() const
-{
-    return findFFmpeg();
-}
 
 std::optional<EffectRender> Viewer::makeEffectRender()
 {
@@ -28,36 +22,15 @@ std::optional<SpeechEngine> Viewer::makeSpeechEngine()
     return found.value;
 }
 
-void Viewer::startJob(const QString &status, std::function<void(RenderJob &)> work, std::function<void()> finish)
+bool Viewer::beginJob(const QString &status)
 {
     if (job)
-        return;
+        return false;
     job = std::make_shared<RenderJob>();
     inspector->setStatus(status);
     inspector->spinner->show();
     refreshControls();
-    // The work's value travels inside `work` and `finish` themselves; the runner only reports success.
-    runJobInBackground(
-        this, job,
-        [work = std::move(work)](RenderJob &running) {
-            work(running);
-            return true;
-        },
-        [this, finish = std::move(finish)](JobOutcome<bool> outcome) {
-            if (const auto *failure = std::get_if<JobFailure>(&outcome))
-                finishJob(*failure, finish);
-            else
-                finishJob(std::nullopt, finish);
-        });
-}
-
-void Viewer::startSpeechJob(std::function<SpeechResult(RenderJob &)> work, std::function<void(SpeechResult)> finish)
-{
-    auto result = std::make_shared<SpeechResult>();
-    startJob(
-        QStringLiteral("Analyzing speech locally…"),
-        [result, work = std::move(work)](RenderJob &running) { *result = work(running); },
-        [result, finish = std::move(finish)] { finish(std::move(*result)); });
+    return true;
 }
 
 void Viewer::finishJob(const std::optional<JobFailure> &failure, const std::function<void()> &finish)

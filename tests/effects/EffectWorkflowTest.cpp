@@ -79,20 +79,20 @@ protected:
             qputenv("TMPDIR", savedTmp);
     }
     Viewer &v() { return h->viewer(); }
-    QString status() { return v().inspector->status->text(); }
+    QString status() { return probe(v()).inspector->status->text(); }
 
     void open(const QString &path)
     {
         v().openMedia(path);
-        ASSERT_EQ(v().currentURL, path);
+        ASSERT_EQ(probe(v()).currentURL, path);
     }
     void previewWith(int effectIndex)
     {
-        v().inspector->effect->setCurrentIndex(effectIndex);
+        probe(v()).inspector->effect->setCurrentIndex(effectIndex);
         v().previewEffect();
-        ASSERT_TRUE(v().job);
+        ASSERT_TRUE(probe(v()).job);
         EXPECT_EQ(status(), "Rendering up to 8 seconds…");
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v().job; }, 60000));
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
         ASSERT_EQ(status(), "Playing the rendered preview.");
     }
 };
@@ -101,59 +101,59 @@ protected:
 
 TEST_F(EffectWorkflow, DescriptionFollowsThePopUp)
 {
-    v().inspector->effect->setCurrentIndex(4);
+    probe(v()).inspector->effect->setCurrentIndex(4);
     v().effectChanged();
-    EXPECT_EQ(v().inspector->effectDetails->text(),
+    EXPECT_EQ(probe(v()).inspector->effectDetails->text(),
               "RNNoise reduces background noise and exports a 48 kHz mono WAV.");
-    v().inspector->effect->setCurrentIndex(-1);
+    probe(v()).inspector->effect->setCurrentIndex(-1);
     v().effectChanged();
-    EXPECT_EQ(v().inspector->effectDetails->text(), "Black and white with a small lift in contrast.");
+    EXPECT_EQ(probe(v()).inspector->effectDetails->text(), "Black and white with a small lift in contrast.");
 }
 
 TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
 {
     open(media->video);
-    v().availableTime = -1; // no playhead known yet: from the start
+    probe(v()).availableTime = -1; // no playhead known yet: from the start
     previewWith(1);
-    ASSERT_TRUE(v().preview);
-    EXPECT_EQ(v().preview->start, 0);
-    EXPECT_EQ(v().currentURL, media->video);
-    const QString first = v().preview->url;
+    ASSERT_TRUE(probe(v()).preview);
+    EXPECT_EQ(probe(v()).preview->start, 0);
+    EXPECT_EQ(probe(v()).currentURL, media->video);
+    const QString first = probe(v()).preview->url;
     EXPECT_TRUE(first.endsWith("/preview.mp4"));
     EXPECT_TRUE(QFileInfo(first).size() > 0);
     EXPECT_EQ(QFileInfo(QFileInfo(first).absolutePath()).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
-    EXPECT_EQ(v().inspector->status->toolTip(), "Playing the rendered preview.");
-    EXPECT_FALSE(v().inspector->original->isHidden());
+    EXPECT_EQ(probe(v()).inspector->status->toolTip(), "Playing the rendered preview.");
+    EXPECT_FALSE(probe(v()).inspector->original->isHidden());
     // The preview is what the player loaded.
-    EXPECT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == 3; }, 20000)) << h->playerState();
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }, 20000)) << int(h->playerState());
 
     // Another effect over the same stretch; only the newer directory stays.
-    v().availableTime = 1500; // the preview's own playhead, not a place in the source
+    probe(v()).availableTime = 1500; // the preview's own playhead, not a place in the source
     previewWith(3);
-    EXPECT_EQ(v().preview->start, 0);
-    EXPECT_TRUE(v().preview->url.endsWith("/preview.wav"));
-    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(v().preview->url).absolutePath()).fileName()});
+    EXPECT_EQ(probe(v()).preview->start, 0);
+    EXPECT_TRUE(probe(v()).preview->url.endsWith("/preview.wav"));
+    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).preview->url).absolutePath()).fileName()});
     EXPECT_FALSE(QFileInfo::exists(first));
 }
 
 TEST_F(EffectWorkflow, OriginalReturnsToTheMatchingMomentAndDropsThePreview)
 {
     open(media->video);
-    v().availableTime = 2000;
+    probe(v()).availableTime = 2000;
     previewWith(0);
-    ASSERT_EQ(v().preview->start, 2000);
-    const QString directory = QFileInfo(v().preview->url).absolutePath();
+    ASSERT_EQ(probe(v()).preview->start, 2000);
+    const QString directory = QFileInfo(probe(v()).preview->url).absolutePath();
 
-    v().availableTime = 1200; // 1.2 s into the preview
+    probe(v()).availableTime = 1200; // 1.2 s into the preview
     v().showOriginal();
-    EXPECT_FALSE(v().preview);
-    EXPECT_EQ(v().pendingSeek, 3200);
+    EXPECT_FALSE(probe(v()).preview);
+    EXPECT_EQ(probe(v()).pendingSeek, 3200);
     EXPECT_EQ(status(), "Original media.");
     EXPECT_FALSE(QFileInfo::exists(directory));
-    EXPECT_TRUE(v().inspector->original->isHidden());
+    EXPECT_TRUE(probe(v()).inspector->original->isHidden());
 
     // With no preview shown it changes nothing, not even the status.
-    v().inspector->setStatus("Note saved on this device.");
+    probe(v()).inspector->setStatus("Note saved on this device.");
     v().showOriginal();
     EXPECT_EQ(status(), "Note saved on this device.");
 }
@@ -162,14 +162,14 @@ TEST_F(EffectWorkflow, OpeningAnotherFileOrQuittingRemovesThePreview)
 {
     open(media->video);
     previewWith(2);
-    QString directory = QFileInfo(v().preview->url).absolutePath();
+    QString directory = QFileInfo(probe(v()).preview->url).absolutePath();
     ASSERT_TRUE(QFileInfo::exists(directory));
     open(media->shortVideo);
-    EXPECT_FALSE(v().preview);
+    EXPECT_FALSE(probe(v()).preview);
     EXPECT_FALSE(QFileInfo::exists(directory));
 
     previewWith(0);
-    directory = QFileInfo(v().preview->url).absolutePath();
+    directory = QFileInfo(probe(v()).preview->url).absolutePath();
     ASSERT_TRUE(QFileInfo::exists(directory));
     v().terminate();
     EXPECT_FALSE(QFileInfo::exists(directory));
@@ -180,10 +180,10 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
 {
     open(media->audio);
     previewWith(3); // a sound effect works on sound alone
-    v().inspector->effect->setCurrentIndex(0);
+    probe(v()).inspector->effect->setCurrentIndex(0);
     // Picture effects need a picture: FFmpeg's own line comes back.
     v().previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v().job; }, 60000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
     EXPECT_NE(status(), "Playing the rendered preview.");
     EXPECT_FALSE(status().isEmpty());
     EXPECT_EQ(scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
@@ -201,23 +201,23 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     Viewer v(std::move(fake));
     v.launch({}, QDir::currentPath());
     v.openMedia(media->video);
-    v.inspector->effect->setCurrentIndex(1);
+    probe(v).inspector->effect->setCurrentIndex(1);
 
     // A preview shown does not shorten the export.
-    v.availableTime = 2000;
+    probe(v).availableTime = 2000;
     v.previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }, 60000));
-    ASSERT_TRUE(v.preview);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
+    ASSERT_TRUE(probe(v).preview);
 
     const QString destination = folder.filePath("-take 'one' é.mp4");
     *answer = destination;
     v.exportEffect();
     ASSERT_EQ(asked->savePanels.size(), 1);
     EXPECT_EQ(asked->savePanels[0].proposedName, "video clip-warm-shadows.mp4");
-    ASSERT_TRUE(v.job);
-    EXPECT_EQ(v.inspector->status->text(), "Rendering the export…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }, 60000));
-    EXPECT_EQ(v.inspector->status->text(), "Export complete.");
+    ASSERT_TRUE(probe(v).job);
+    EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
+    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
     // The whole 4 s source: a 3.5 s cut from the end fails when the export is shorter.
     const QString tail = folder.filePath("tail.wav");
     RenderJob probeJob;
@@ -229,16 +229,16 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     // The same name again: refused, and the file is left as it was.
     const QByteArray before = testsupport::readAll(destination);
     v.exportEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }, 60000));
-    EXPECT_EQ(v.inspector->status->text(), "A file with this name already exists. Choose a new name.");
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
+    EXPECT_EQ(probe(v).inspector->status->text(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(destination), before);
     EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
 
     // A cancelled panel starts nothing.
     answer->reset();
-    v.inspector->setStatus("Export complete.");
+    probe(v).inspector->setStatus("Export complete.");
     v.exportEffect();
-    EXPECT_FALSE(v.job);
-    EXPECT_EQ(v.inspector->status->text(), "Export complete.");
+    EXPECT_FALSE(probe(v).job);
+    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
     v.terminate();
 }

@@ -1,5 +1,6 @@
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
+#include "inspector/ReviewTableModels.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -121,8 +122,7 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
 {
     ReviewPanel panel;
     const QString longText = QString("A long remark about the colour grade ").repeated(8);
-    panel.notes = {ReviewNote{QUuid::createUuid(), 3'723'004, longText}, ReviewNote{QUuid::createUuid(), -1, "neg"}};
-    panel.reloadNotes();
+    panel.setNotes({ReviewNote{QUuid::createUuid(), 3'723'004, longText}, ReviewNote{QUuid::createUuid(), -1, "neg"}});
     ASSERT_EQ(panel.notesTable->model()->rowCount(), 2);
     EXPECT_EQ(cell(panel.notesTable, 0, 0), QString("62:03.004"));
     EXPECT_EQ(cell(panel.notesTable, 0, 1), longText);
@@ -132,8 +132,7 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
     EXPECT_EQ(panel.notesTable->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Time"));
     EXPECT_EQ(panel.notesTable->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Note"));
 
-    panel.clips = {SpeechClip{61'005, 65'000, "hello there"}};
-    panel.reloadClips();
+    panel.setClips({SpeechClip{61'005, 65'000, "hello there"}});
     EXPECT_EQ(cell(panel.clipsTable, 0, 0), QString("1:01.005"));
     EXPECT_EQ(cell(panel.clipsTable, 0, 1), QString("hello there"));
     EXPECT_EQ(panel.clipsTable->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Starts"));
@@ -141,10 +140,12 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
               QString("Transcript"));
 
     // The list shrank but the table was not reloaded yet: rows it no longer has give no cell.
-    panel.notes.removeLast();
-    EXPECT_FALSE(panel.notesTable->model()->data(panel.notesTable->model()->index(1, 0)).isValid());
-    EXPECT_FALSE(panel.notesTable->model()->data(panel.notesTable->model()->index(1, 1)).isValid());
-    panel.reloadNotes();
+    ReviewNotes shrinking = panel.notes();
+    NotesTableModel model(shrinking, nullptr);
+    shrinking.removeLast();
+    EXPECT_FALSE(model.data(model.index(1, 0), Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.data(model.index(1, 1), Qt::DisplayRole).isValid());
+    panel.setNotes(shrinking);
     EXPECT_EQ(panel.notesTable->model()->rowCount(), 1);
 
     EXPECT_EQ(panel.notesTable->horizontalHeader()->sectionSize(0), 77);
@@ -157,10 +158,8 @@ TEST(ReviewPanel, SelectionInEitherTableRunsTheCallback)
     ReviewPanel panel;
     int calls = 0;
     panel.selectionChanged = [&] { ++calls; };
-    panel.notes = {ReviewNote{QUuid::createUuid(), 10, "a"}, ReviewNote{QUuid::createUuid(), 20, "b"}};
-    panel.reloadNotes();
-    panel.clips = {SpeechClip{0, 1000, "x"}};
-    panel.reloadClips();
+    panel.setNotes({ReviewNote{QUuid::createUuid(), 10, "a"}, ReviewNote{QUuid::createUuid(), 20, "b"}});
+    panel.setClips({SpeechClip{0, 1000, "x"}});
 
     panel.notesTable->selectRow(1);
     EXPECT_EQ(calls, 1);

@@ -32,27 +32,26 @@ struct Workflow : ::testing::Test {
         media = temp.path() + "/interview.final.mov";
         ASSERT_TRUE(QFile::copy(generated->video, media));
         h = std::make_unique<ViewerHarness>();
-        (*h)->noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
+        probe(*h).noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
     }
 
     Viewer &v() { return h->viewer(); }
-    ReviewPanel &panel() { return *v().inspector; }
+    ReviewPanel &panel() { return *probe(v()).inspector; }
 
     // Opens the media and waits until a note can be marked, then pauses so the playhead holds still.
     void openPaused()
     {
         v().openMedia(media);
         ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled(); })) << "media never played";
-        libvlc_media_player_set_pause(v().player->handle.get(), 1);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == libvlc_Paused; }));
+        probe(v()).player->setPaused(true);
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
         ViewerHarness::runTicks(2);
     }
     void selectRow(int row) { panel().notesTable->selectRow(row); }
-    ReviewNotes stored() { return v().noteStore.load(media); }
+    ReviewNotes stored() { return probe(v()).noteStore.load(media); }
     void showNotes(const ReviewNotes &notes)
     {
-        panel().notes = notes;
-        panel().reloadNotes();
+        panel().setNotes(notes);
     }
 };
 
@@ -61,19 +60,19 @@ struct Workflow : ::testing::Test {
 TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
 {
     openPaused();
-    const qint64 t = v().availableTime;
+    const qint64 t = probe(v()).availableTime;
     ASSERT_GE(t, 0);
     v().markTime();
-    ASSERT_TRUE(v().noteDraft);
-    EXPECT_EQ(v().noteDraft->time, t);
-    EXPECT_FALSE(v().noteDraft->id);
+    ASSERT_TRUE(probe(v()).noteDraft);
+    EXPECT_EQ(probe(v()).noteDraft->time, t);
+    EXPECT_FALSE(probe(v()).noteDraft->id);
     EXPECT_TRUE(panel().draft->text().startsWith("Note at 0:0"));
 
     panel().note->setText("   \n ");
     v().saveNote();
     EXPECT_EQ(panel().status->text(), "Enter a note before saving.");
-    EXPECT_TRUE(v().noteDraft) << "the draft stays open";
-    EXPECT_FALSE(QFile::exists(v().noteStore.noteFile(media)));
+    EXPECT_TRUE(probe(v()).noteDraft) << "the draft stays open";
+    EXPECT_FALSE(QFile::exists(probe(v()).noteStore.noteFile(media)));
 
     panel().note->setText("  Colour is off here\n");
     v().saveNote();
@@ -82,8 +81,8 @@ TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0].text, "Colour is off here");
     EXPECT_EQ(stored()[0].time, t);
-    EXPECT_EQ(panel().notes, stored());
-    EXPECT_FALSE(v().noteDraft);
+    EXPECT_EQ(panel().notes(), stored());
+    EXPECT_FALSE(probe(v()).noteDraft);
     EXPECT_TRUE(panel().note->text().isEmpty());
     EXPECT_EQ(panel().save->text(), "Add");
     EXPECT_EQ(panel().draft->text(), "Mark the playhead, then write a note.");
@@ -93,14 +92,14 @@ TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
 TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANewNote)
 {
     openPaused();
-    const qint64 t = v().availableTime;
+    const qint64 t = probe(v()).availableTime;
     showNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
 
     v().markTime();
     panel().note->setText("third");
     v().saveNote();
-    ASSERT_EQ(panel().notes.size(), 4);
-    EXPECT_EQ(panel().notes[2].text, "third");
+    ASSERT_EQ(panel().notes().size(), 4);
+    EXPECT_EQ(panel().notes()[2].text, "third");
     EXPECT_EQ(ReviewPanel::selectedRow(panel().notesTable), 2);
 
     // Edit "first", then mark: the draft becomes a new note with the text kept; "first" stays as it was.
@@ -110,7 +109,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
     EXPECT_EQ(panel().note->text(), "first");
     EXPECT_TRUE(panel().draft->text().startsWith("Editing note at "));
     v().markTime();
-    EXPECT_FALSE(v().noteDraft->id);
+    EXPECT_FALSE(probe(v()).noteDraft->id);
     EXPECT_EQ(panel().note->text(), "first");
     panel().note->setText("first, again");
     v().saveNote();
@@ -130,7 +129,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
 TEST_F(Workflow, DuplicateIdsAndDeleting)
 {
     openPaused();
-    const qint64 t = v().availableTime;
+    const qint64 t = probe(v()).availableTime;
     showNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
 
     // Editing the second duplicate changes the first in list order.
@@ -160,12 +159,12 @@ TEST_F(Workflow, DuplicateIdsAndDeleting)
     v().deleteNote();
     EXPECT_EQ(panel().status->text(), "Note deleted.");
     EXPECT_EQ(panel().note->text(), "half-written");
-    ASSERT_TRUE(v().noteDraft);
+    ASSERT_TRUE(probe(v()).noteDraft);
     selectRow(0);
     v().deleteNote(); // both notes with idA go
     EXPECT_TRUE(stored().isEmpty());
-    EXPECT_TRUE(panel().notes.isEmpty());
-    EXPECT_FALSE(v().noteDraft);
+    EXPECT_TRUE(panel().notes().isEmpty());
+    EXPECT_FALSE(probe(v()).noteDraft);
     EXPECT_TRUE(panel().note->text().isEmpty());
 }
 
@@ -178,8 +177,8 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
     panel().note->setText("will not save");
     v().saveNote();
     EXPECT_EQ(panel().status->text(), "Could not save the note. Not a directory");
-    EXPECT_TRUE(panel().notes.isEmpty());
-    EXPECT_TRUE(v().noteDraft);
+    EXPECT_TRUE(panel().notes().isEmpty());
+    EXPECT_TRUE(probe(v()).noteDraft);
     EXPECT_EQ(panel().note->text(), "will not save");
 
     showNotes({{idA, 1, "kept"}});
@@ -187,37 +186,37 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
     h->answerAlert({0, -1});
     v().deleteNote();
     EXPECT_EQ(panel().status->text(), "Could not delete the note. Not a directory");
-    EXPECT_EQ(panel().notes.size(), 1);
+    EXPECT_EQ(panel().notes().size(), 1);
 }
 
 TEST_F(Workflow, UnreadableNotesAreReadOnlyButJumpable)
 {
-    v().noteStore.save({}, media); // makes the directory
+    probe(v()).noteStore.save({}, media); // makes the directory
     const QByteArray garbage = "[{\"id\":\"x\"";
-    ASSERT_TRUE(testsupport::writeAll(v().noteStore.noteFile(media), garbage));
+    ASSERT_TRUE(testsupport::writeAll(probe(v()).noteStore.noteFile(media), garbage));
     v().openMedia(media);
-    EXPECT_FALSE(v().notesWritable);
+    EXPECT_FALSE(probe(v()).notesWritable);
     EXPECT_EQ(panel().status->text(), "Saved notes could not be read. The existing file was preserved.");
     EXPECT_EQ(panel().draft->text(), "Open a file to start reviewing.");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == libvlc_Playing; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }));
     ViewerHarness::runTicks(2);
     EXPECT_FALSE(panel().mark->isEnabled());
 
     // Even called directly, nothing changes the file.
     showNotes({{idA, 2500, "in memory only"}});
     selectRow(0);
-    v().noteDraft = NoteDraft{100, std::nullopt};
+    probe(v()).noteDraft = NoteDraft{100, std::nullopt};
     panel().note->setText("text");
     v().saveNote();
     v().editNote();
     h->answerAlert({0, -1});
     v().deleteNote();
     EXPECT_TRUE(h->asked().alerts.isEmpty());
-    EXPECT_EQ(testsupport::readAll(v().noteStore.noteFile(media)), garbage);
+    EXPECT_EQ(testsupport::readAll(probe(v()).noteStore.noteFile(media)), garbage);
 
     v().jumpToNote();
     EXPECT_TRUE(ViewerHarness::waitFor(
-        [&] { return h->playerState() == libvlc_Paused && std::abs(h->playerTime() - 2500) < 300; }));
+        [&] { return h->playerState() == PlayerState::Paused && std::abs(h->playerTime() - 2500) < 300; }));
 }
 
 TEST_F(Workflow, AudacityExportNamesRefusalsAndNoScratchLeft)

@@ -2,6 +2,7 @@
 // Runs the real window (under Xvfb in scripts/screenshots.sh) with dialogs that are never shown. Notes it writes
 // go to the data directory of the environment; the script points that at a temporary directory.
 #include "FakeDialogs.h"
+#include "ViewerProbe.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/DarkAppearance.h"
 #include "shell/Viewer.h"
@@ -21,7 +22,7 @@ namespace {
 bool save(Viewer &viewer, const QString &path)
 {
     QTest::qWait(600);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(viewer.window->winId());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(probe(viewer).window->winId());
     const bool ok = !shot.isNull() && shot.save(path);
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
@@ -48,14 +49,14 @@ int main(int argc, char **argv)
         Viewer viewer(std::make_unique<FakeDialogs>());
         viewer.launch({}, QDir::currentPath());
         ok = save(viewer, out + "/empty.png") && ok;
-        viewer.window->resize(viewer.window->minimumSize());
+        probe(viewer).window->resize(probe(viewer).window->minimumSize());
         ok = save(viewer, out + "/minimum-size.png") && ok;
         viewer.terminate();
     }
     if (args.size() == 3) {
         Viewer viewer(std::make_unique<FakeDialogs>());
         viewer.launch({"--open", args[2]}, QDir::currentPath());
-        if (!QTest::qWaitFor([&] { return viewer.toggle->text() == "Pause" && viewer.mediaHasVideo; }, 15000)) {
+        if (!QTest::qWaitFor([&] { return probe(viewer).toggle->text() == "Pause" && probe(viewer).mediaHasVideo; }, 15000)) {
             std::fprintf(stderr, "the media did not start playing\n");
             return 1;
         }
@@ -65,14 +66,14 @@ int main(int argc, char **argv)
         for (const char *remark : remarks) {
             QTest::qWait(1200);
             viewer.markTime();
-            viewer.inspector->note->setText(QString::fromUtf8(remark));
+            probe(viewer).inspector->note->setText(QString::fromUtf8(remark));
             viewer.saveNote();
             viewer.togglePlay();
         }
         QTest::qWait(1200);
         const char *names[] = {"playing-notes.png", "playing-effects.png", "playing-speech.png"};
         for (int tab = 0; tab < 3; ++tab) {
-            viewer.inspector->tabs->setCurrentIndex(tab);
+            probe(viewer).inspector->tabs->setCurrentIndex(tab);
             ok = save(viewer, out + "/" + names[tab]) && ok;
         }
         viewer.terminate();

@@ -64,14 +64,16 @@ ViewerHarness::~ViewerHarness()
     view->terminate();
 }
 
-int ViewerHarness::playerState() const
+PlayerState ViewerHarness::playerState() const
 {
-    return view->player ? int(libvlc_media_player_get_state(view->player->handle.get())) : -1;
+    const Player *player = probe(*view).player.get();
+    return player ? player->state() : PlayerState::Idle;
 }
 
 qint64 ViewerHarness::playerTime() const
 {
-    return view->player ? libvlc_media_player_get_time(view->player->handle.get()) : -1;
+    const Player *player = probe(*view).player.get();
+    return player ? player->time() : -1;
 }
 
 bool ViewerHarness::waitFor(const std::function<bool()> &condition, int timeoutMs)

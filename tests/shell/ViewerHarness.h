@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "ViewerProbe.h"
 #include "shell/Viewer.h"
 
 #include <QString>
@@ -36,8 +37,8 @@ public:
     void answerAlert(AlertAnswer answer) { *alertAnswer = answer; }
     void answerSave(const std::optional<QString> &path) { *saveAnswer = path; }
 
-    // libVLC's player state, or -1 without a player.
-    int playerState() const;
+    // The player's state; Idle without a player.
+    PlayerState playerState() const;
     qint64 playerTime() const;
 
     // Runs the event loop until `condition` holds or `timeoutMs` passes; true when it held.
@@ -52,3 +53,6 @@ private:
     std::shared_ptr<std::optional<QString>> saveAnswer;
     std::unique_ptr<Viewer> view;
 };
+
+inline ViewerProbe probe(ViewerHarness &h) { return ViewerProbe(h.viewer()); }
+inline ViewerProbe probe(const std::unique_ptr<ViewerHarness> &h) { return ViewerProbe(h->viewer()); }

@@ -22,7 +22,6 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <vlc/vlc.h>
 
 #define REQUIRE_MEDIA(m)                                                                                          \
     const GeneratedMedia *m = generatedMedia();                                                                   \
@@ -34,11 +33,11 @@ bool dropOn(Viewer &v, const QList<QUrl> &urls)
 {
     QMimeData data;
     data.setUrls(urls);
-    const QPoint centre = v.window->rect().center();
+    const QPoint centre = probe(v).window->rect().center();
     QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(v.window.get(), &enter);
+    QCoreApplication::sendEvent(probe(v).window, &enter);
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(v.window.get(), &drop);
+    QCoreApplication::sendEvent(probe(v).window, &drop);
     return enter.isAccepted();
 }
 
@@ -52,44 +51,44 @@ TEST(Shell, WrongCommandLinesOpenNothing)
     for (const QStringList &arguments : wrong) {
         ViewerHarness h(arguments);
         ViewerHarness::runTicks(3);
-        EXPECT_FALSE(h->currentURL) << arguments.join(' ').toStdString();
-        EXPECT_EQ(h->filename->text(), QString("No file open"));
-        EXPECT_EQ(h->empty->text(), QString("Open a video or audio file"));
-        EXPECT_FALSE(h->smokeURL);
-        EXPECT_EQ(h->elapsed->text(), QString("0:00 / 0:00"));
-        EXPECT_FALSE(h->toggle->isEnabled());
+        EXPECT_FALSE(probe(h).currentURL) << arguments.join(' ').toStdString();
+        EXPECT_EQ(probe(h).filename->text(), QString("No file open"));
+        EXPECT_EQ(probe(h).empty->text(), QString("Open a video or audio file"));
+        EXPECT_FALSE(probe(h).smoke.url);
+        EXPECT_EQ(probe(h).elapsed->text(), QString("0:00 / 0:00"));
+        EXPECT_FALSE(probe(h).toggle->isEnabled());
     }
 }
 
 TEST(Shell, StartsWithTheInitialState)
 {
     ViewerHarness h;
-    ASSERT_TRUE(h->window);
-    EXPECT_TRUE(h->window->isVisible());
-    EXPECT_EQ(h->window->minimumSize(), QSize(810, 550));
-    EXPECT_TRUE(h->timer && h->timer->isActive());
-    EXPECT_EQ(h->timer->interval(), 200);
-    EXPECT_EQ(h->languages, QStringList({"auto", "en", "hi"}));
-    EXPECT_TRUE(h->noteStore.root.endsWith("/Ostrivan/Review Notes"));
-    EXPECT_EQ(h->availableTime, -1);
-    EXPECT_TRUE(h->notesWritable);
-    EXPECT_EQ(h->inspector->draft->text(), QString("Open a file to start reviewing."));
-    ASSERT_TRUE(h->player);
-    EXPECT_EQ(libvlc_audio_get_volume(h->player->handle.get()), 85);
-    EXPECT_TRUE(h->openButton->isEnabled());
-    EXPECT_FALSE(h->inspector->mark->isEnabled());
-    EXPECT_TRUE(h->inspector->original->isHidden());
-    EXPECT_TRUE(h->inspector->cancel->isHidden());
-    EXPECT_EQ(h->inspector->width(), 356);
-    EXPECT_EQ(h->toggle->width(), 72);
-    EXPECT_GE(h->surface->height(), 260);
+    ASSERT_TRUE(probe(h).window);
+    EXPECT_TRUE(probe(h).window->isVisible());
+    EXPECT_EQ(probe(h).window->minimumSize(), QSize(810, 550));
+    EXPECT_TRUE(probe(h).timer && probe(h).timer->isActive());
+    EXPECT_EQ(probe(h).timer->interval(), 200);
+    EXPECT_EQ(probe(h).languages, QStringList({"auto", "en", "hi"}));
+    EXPECT_TRUE(probe(h).noteStore.root.endsWith("/Ostrivan/Review Notes"));
+    EXPECT_EQ(probe(h).availableTime, -1);
+    EXPECT_TRUE(probe(h).notesWritable);
+    EXPECT_EQ(probe(h).inspector->draft->text(), QString("Open a file to start reviewing."));
+    ASSERT_TRUE(probe(h).player);
+    EXPECT_EQ(probe(h).player->volume(), 85);
+    EXPECT_TRUE(probe(h).openButton->isEnabled());
+    EXPECT_FALSE(probe(h).inspector->mark->isEnabled());
+    EXPECT_TRUE(probe(h).inspector->original->isHidden());
+    EXPECT_TRUE(probe(h).inspector->cancel->isHidden());
+    EXPECT_EQ(probe(h).inspector->width(), 356);
+    EXPECT_EQ(probe(h).toggle->width(), 72);
+    EXPECT_GE(probe(h).surface->height(), 260);
 
     // A long name keeps its whole text and does not widen the window.
-    const int width = h->window->width();
-    h->filename->setText(QString("a very long file name ").repeated(20) + ".mov");
+    const int width = probe(h).window->width();
+    probe(h).filename->setText(QString("a very long file name ").repeated(20) + ".mov");
     QCoreApplication::processEvents();
-    EXPECT_EQ(h->window->width(), width);
-    EXPECT_TRUE(h->filename->text().endsWith(".mov"));
+    EXPECT_EQ(probe(h).window->width(), width);
+    EXPECT_TRUE(probe(h).filename->text().endsWith(".mov"));
 }
 
 TEST(Shell, MenusAreInOrderWithTheirShortcuts)
@@ -97,7 +96,7 @@ TEST(Shell, MenusAreInOrderWithTheirShortcuts)
     ViewerHarness h;
     QStringList titles;
     QStringList items;
-    for (QAction *menu : h->window->menuBar()->actions()) {
+    for (QAction *menu : probe(h).window->menuBar()->actions()) {
         titles << menu->text();
         for (QAction *item : menu->menu()->actions())
             items << (item->isSeparator() ? QString("-") : item->text() + "=" + item->shortcut().toString());
@@ -113,21 +112,21 @@ TEST(Shell, OpenPanelOpensTheChosenFileUnlessAJobRuns)
     REQUIRE_MEDIA(media);
     ViewerHarness h;
     h.answerOpen(std::nullopt); // cancelled
-    h->openButton->click();
+    probe(h).openButton->click();
     EXPECT_EQ(h.asked().openPanels, 1);
-    EXPECT_FALSE(h->currentURL);
+    EXPECT_FALSE(probe(h).currentURL);
 
     h.answerOpen(media->video);
-    h->openButton->click();
-    EXPECT_EQ(h->currentURL, media->video);
-    EXPECT_EQ(h->filename->text(), QString("video clip.mp4"));
+    probe(h).openButton->click();
+    EXPECT_EQ(probe(h).currentURL, media->video);
+    EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
 
-    h->job = std::make_shared<RenderJob>();
+    probe(h).job = std::make_shared<RenderJob>();
     h->openFile();
     EXPECT_EQ(h.asked().openPanels, 2) << "a panel was shown while a job runs";
     h->openMedia(media->audio);
-    EXPECT_EQ(h->currentURL, media->video) << "openMedia acted while a job runs";
-    h->job.reset();
+    EXPECT_EQ(probe(h).currentURL, media->video) << "openMedia acted while a job runs";
+    probe(h).job.reset();
 }
 
 TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
@@ -137,57 +136,57 @@ TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video), QUrl::fromLocalFile(media->audio)}));
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->directory)}));
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl("https://example.invalid/a.mp4")}));
-    EXPECT_FALSE(h->currentURL);
+    EXPECT_FALSE(probe(h).currentURL);
 
     EXPECT_TRUE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->audio)}));
-    EXPECT_EQ(h->currentURL, media->audio);
+    EXPECT_EQ(probe(h).currentURL, media->audio);
 
-    h->job = std::make_shared<RenderJob>();
+    probe(h).job = std::make_shared<RenderJob>();
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video)}));
-    EXPECT_EQ(h->currentURL, media->audio);
-    h->job.reset();
+    EXPECT_EQ(probe(h).currentURL, media->audio);
+    probe(h).job.reset();
 }
 
 TEST(Shell, AboutNamesTheLibVLCVersion)
 {
     ViewerHarness h;
-    QAction *about = h->window->menuBar()->actions().first()->menu()->actions().first();
+    QAction *about = probe(h).window->menuBar()->actions().first()->menu()->actions().first();
     about->trigger();
     ASSERT_EQ(h.asked().alerts.size(), 1);
     const AlertRequest &alert = h.asked().alerts.first();
     EXPECT_EQ(alert.message, QString("Ostrivan Media Viewer"));
     EXPECT_EQ(alert.buttons, QStringList({"OK"}));
-    EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(libvlc_get_version())));
+    EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(Player::version())));
 }
 
 TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
 {
     REQUIRE_MEDIA(media);
     ViewerHarness h({"--open", media->video});
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->toggle->text() == "Pause"; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
 
     QProcess child;
     child.start("sleep", {"30"});
     ASSERT_TRUE(child.waitForStarted());
-    h->job = std::make_shared<RenderJob>();
-    h->job->active = pid_t(child.processId());
+    probe(h).job = std::make_shared<RenderJob>();
+    probe(h).job->active = pid_t(child.processId());
 
     QTemporaryDir scratch;
     const QString previewDir = scratch.path() + "/.ostrivan-preview";
     ASSERT_TRUE(QDir().mkpath(previewDir));
     ASSERT_TRUE(QFile(previewDir + "/preview.wav").open(QIODevice::WriteOnly));
-    h->preview = PreviewShown{previewDir + "/preview.wav", 1000};
+    probe(h).preview = PreviewShown{previewDir + "/preview.wav", 1000};
 
     h->terminate();
-    EXPECT_FALSE(h->timer->isActive());
-    EXPECT_TRUE(h->job->cancelled);
+    EXPECT_FALSE(probe(h).timer->isActive());
+    EXPECT_TRUE(probe(h).job->cancelled);
     ASSERT_TRUE(child.waitForFinished(5000)) << "the job's child was not asked to stop";
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QDir(previewDir).exists());
-    EXPECT_TRUE(h->preview) << "the preview record itself stays";
+    EXPECT_TRUE(probe(h).preview) << "the preview record itself stays";
     EXPECT_NE(h.playerState(), PlayerState::Playing);
-    h->job.reset();
-    h->preview.reset();
+    probe(h).job.reset();
+    probe(h).preview.reset();
 }
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)
@@ -197,42 +196,41 @@ TEST(Shell, OpeningAnotherFileEndsAShownPreview)
     QTemporaryDir scratch;
     const QString previewDir = scratch.path() + "/.ostrivan-preview";
     ASSERT_TRUE(QDir().mkpath(previewDir));
-    h->preview = PreviewShown{previewDir + "/preview.mp4", 0};
-    h->speech = SpeechResult{"1\r\n", {SpeechClip{0, 1000, "hello"}}};
-    h->inspector->clips = h->speech->clips;
-    h->inspector->reloadClips();
+    probe(h).preview = PreviewShown{previewDir + "/preview.mp4", 0};
+    probe(h).speech = SpeechResult{"1\r\n", {SpeechClip{0, 1000, "hello"}}};
+    probe(h).inspector->setClips(probe(h).speech->clips);
 
     h->openMedia(media->audio);
-    EXPECT_FALSE(h->preview);
+    EXPECT_FALSE(probe(h).preview);
     EXPECT_FALSE(QDir(previewDir).exists());
-    EXPECT_FALSE(h->speech);
-    EXPECT_TRUE(h->inspector->clips.isEmpty());
-    EXPECT_EQ(h->currentURL, media->audio);
-    EXPECT_EQ(h->inspector->draft->text(), QString("Mark the playhead, then write a note."));
+    EXPECT_FALSE(probe(h).speech);
+    EXPECT_TRUE(probe(h).inspector->clips().isEmpty());
+    EXPECT_EQ(probe(h).currentURL, media->audio);
+    EXPECT_EQ(probe(h).inspector->draft->text(), QString("Mark the playhead, then write a note."));
 }
 
 TEST(Shell, WithoutAPlayerNothingPlaysAndTheSmokeTestTimesOut)
 {
     REQUIRE_MEDIA(media);
     ViewerHarness h;
-    ASSERT_TRUE(h->player);
-    h->player.reset(); // as when libVLC could not start
+    ASSERT_TRUE(probe(h).player);
+    probe(h).player.reset(); // as when libVLC could not start
     std::vector<std::pair<QString, int>> verdicts;
-    h->endSmokeTest = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
-    h->smokeURL = media->video;
+    probe(h).smoke.end = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
+    probe(h).smoke.url = media->video;
     h->openMedia(media->video);
-    EXPECT_FALSE(h->currentURL);
-    EXPECT_EQ(h->filename->text(), QString("No file open"));
-    h->toggle->click();
+    EXPECT_FALSE(probe(h).currentURL);
+    EXPECT_EQ(probe(h).filename->text(), QString("No file open"));
+    probe(h).toggle->click();
     h->seekToTime(1000);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !verdicts.empty(); }, 12000));
-    EXPECT_EQ(h->smokeTicks, 35);
-    EXPECT_EQ(h->smokeFrames, 0);
+    EXPECT_EQ(probe(h).smoke.ticks, 35);
+    EXPECT_EQ(probe(h).smoke.frames, 0);
     EXPECT_EQ(verdicts.front(), std::make_pair(QString("LibVLC video playback timed out"), 1));
-    EXPECT_FALSE(h->toggle->isEnabled());
-    EXPECT_FALSE(h->seek->isEnabled());
-    EXPECT_EQ(h->elapsed->text(), QString("0:00 / 0:00"));
-    h->smokeURL.reset();
+    EXPECT_FALSE(probe(h).toggle->isEnabled());
+    EXPECT_FALSE(probe(h).seek->isEnabled());
+    EXPECT_EQ(probe(h).elapsed->text(), QString("0:00 / 0:00"));
+    probe(h).smoke.url.reset();
 }
 
 TEST(Shell, SmokeVerdictComesAfterThreeTicksWithVideo)
@@ -240,13 +238,13 @@ TEST(Shell, SmokeVerdictComesAfterThreeTicksWithVideo)
     REQUIRE_MEDIA(media);
     std::vector<std::pair<QString, int>> verdicts;
     ViewerHarness h;
-    h->endSmokeTest = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
-    h->smokeURL = media->video;
+    probe(h).smoke.end = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
+    probe(h).smoke.url = media->video;
     h->openMedia(media->video);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !verdicts.empty(); }, 10000));
     EXPECT_EQ(verdicts.front(), std::make_pair(QString("LibVLC video playback passed"), 0));
-    EXPECT_EQ(h->smokeFrames, 3);
-    EXPECT_LT(h->smokeTicks, 35);
+    EXPECT_EQ(probe(h).smoke.frames, 3);
+    EXPECT_LT(probe(h).smoke.ticks, 35);
     EXPECT_NE(h.playerState(), PlayerState::Playing) << "the smoke test stops the player";
-    h->smokeURL.reset();
+    probe(h).smoke.url.reset();
 }

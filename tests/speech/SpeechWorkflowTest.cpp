@@ -54,7 +54,7 @@ protected:
         viewer = std::make_unique<Viewer>(std::move(fake));
         viewer->launch({}, QDir::currentPath());
         viewer->openMedia(media);
-        ASSERT_EQ(viewer->currentURL, media);
+        ASSERT_EQ(probe(viewer).currentURL, media);
     }
     void TearDown() override
     {
@@ -65,16 +65,16 @@ protected:
     }
 
     QString tmp() const { return temp.filePath("tmp"); }
-    QString status() const { return viewer->inspector->status->text(); }
+    QString status() const { return probe(viewer).inspector->status->text(); }
     void setMode(const QByteArray &mode) { testsupport::writeAll(enginesDirectory() + "/mode", mode); }
     bool waitForIdle(int timeoutMs = 60000)
     {
-        return ViewerHarness::waitFor([this] { return !viewer->job; }, timeoutMs);
+        return ViewerHarness::waitFor([this] { return !probe(viewer).job; }, timeoutMs);
     }
     void analyzeAndWait()
     {
         viewer->analyzeSpeech();
-        ASSERT_TRUE(viewer->job);
+        ASSERT_TRUE(probe(viewer).job);
         EXPECT_EQ(status(), "Analyzing speech locally…");
         ASSERT_TRUE(waitForIdle());
     }
@@ -90,39 +90,39 @@ protected:
 
 TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
 {
-    viewer->inspector->language->setCurrentIndex(2);
+    probe(viewer).inspector->language->setCurrentIndex(2);
     analyzeAndWait();
     EXPECT_EQ(status(), "Captions and speech clips ready.");
-    EXPECT_EQ(viewer->inspector->status->toolTip(), status());
+    EXPECT_EQ(probe(viewer).inspector->status->toolTip(), status());
     EXPECT_EQ(testsupport::readAll(enginesDirectory() + "/language-seen"), "hi");
-    ASSERT_TRUE(viewer->speech);
-    EXPECT_EQ(viewer->speech->srt, fakeCaptions);
-    ASSERT_EQ(viewer->inspector->clips.size(), 1);
-    EXPECT_EQ(viewer->inspector->clips[0].start, 150);
-    EXPECT_EQ(viewer->inspector->clips[0].text, "Hello there. General Kenobi.");
-    EXPECT_EQ(viewer->inspector->clipsTable->model()->rowCount(), 1);
-    EXPECT_TRUE(viewer->inspector->saveSRT->isEnabled());
+    ASSERT_TRUE(probe(viewer).speech);
+    EXPECT_EQ(probe(viewer).speech->srt, fakeCaptions);
+    ASSERT_EQ(probe(viewer).inspector->clips().size(), 1);
+    EXPECT_EQ(probe(viewer).inspector->clips()[0].start, 150);
+    EXPECT_EQ(probe(viewer).inspector->clips()[0].text, "Hello there. General Kenobi.");
+    EXPECT_EQ(probe(viewer).inspector->clipsTable->model()->rowCount(), 1);
+    EXPECT_TRUE(probe(viewer).inspector->saveSRT->isEnabled());
     EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
 
-    viewer->inspector->language->setCurrentIndex(1);
+    probe(viewer).inspector->language->setCurrentIndex(1);
     viewer->languageChanged();
-    EXPECT_FALSE(viewer->speech);
-    EXPECT_TRUE(viewer->inspector->clips.isEmpty());
-    EXPECT_EQ(viewer->inspector->clipsTable->model()->rowCount(), 0);
-    EXPECT_FALSE(viewer->inspector->saveSRT->isEnabled());
+    EXPECT_FALSE(probe(viewer).speech);
+    EXPECT_TRUE(probe(viewer).inspector->clips().isEmpty());
+    EXPECT_EQ(probe(viewer).inspector->clipsTable->model()->rowCount(), 0);
+    EXPECT_FALSE(probe(viewer).inspector->saveSRT->isEnabled());
 }
 
 TEST_F(SpeechWorkflow, AFailedOrCancelledAnalysisKeepsTheEarlierResult)
 {
     analyzeAndWait();
-    ASSERT_TRUE(viewer->speech);
-    const QList<SpeechClip> before = viewer->inspector->clips;
+    ASSERT_TRUE(probe(viewer).speech);
+    const QList<SpeechClip> before = probe(viewer).inspector->clips();
 
     setMode("fail");
     analyzeAndWait();
     EXPECT_EQ(status(), "whisper_init: failed to load model");
-    EXPECT_EQ(viewer->inspector->clips, before);
-    EXPECT_TRUE(viewer->speech);
+    EXPECT_EQ(probe(viewer).inspector->clips(), before);
+    EXPECT_TRUE(probe(viewer).speech);
 
     setMode("emptysrt");
     analyzeAndWait();
@@ -138,7 +138,7 @@ TEST_F(SpeechWorkflow, AFailedOrCancelledAnalysisKeepsTheEarlierResult)
     EXPECT_EQ(status(), "Cancelling…");
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Job cancelled.");
-    EXPECT_EQ(viewer->inspector->clips, before);
+    EXPECT_EQ(probe(viewer).inspector->clips(), before);
     EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
 }
 
@@ -146,7 +146,7 @@ TEST_F(SpeechWorkflow, MissingModelShowsTheLocatorsMessageAndStartsNothing)
 {
     QFile::remove(enginesDirectory() + "/ggml-tiny.bin");
     viewer->analyzeSpeech();
-    EXPECT_FALSE(viewer->job);
+    EXPECT_FALSE(probe(viewer).job);
     EXPECT_EQ(status(), "The local speech engine or model is missing. Reinstall this preview.");
 }
 
@@ -170,7 +170,7 @@ TEST_F(SpeechWorkflow, CaptionsExportIsByteIdenticalAndNeverReplaces)
 
     // A cancelled panel does nothing.
     *saveAnswer = std::nullopt;
-    viewer->inspector->setStatus("before");
+    probe(viewer).inspector->setStatus("before");
     viewer->exportSRT();
     EXPECT_EQ(status(), "before");
 }
@@ -178,27 +178,27 @@ TEST_F(SpeechWorkflow, CaptionsExportIsByteIdenticalAndNeverReplaces)
 TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingElse)
 {
     analyzeAndWait();
-    viewer->inspector->clipsTable->selectRow(0);
+    probe(viewer).inspector->clipsTable->selectRow(0);
     ASSERT_TRUE(viewer->selectedClip());
 
     viewer->previewClip();
-    ASSERT_TRUE(viewer->job);
+    ASSERT_TRUE(probe(viewer).job);
     EXPECT_EQ(status(), "Preparing clip preview…");
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Playing the rendered preview.");
-    ASSERT_TRUE(viewer->preview);
-    EXPECT_EQ(viewer->preview->start, 150);
-    EXPECT_TRUE(QFile::exists(viewer->preview->url));
-    EXPECT_EQ(viewer->currentURL, media);
+    ASSERT_TRUE(probe(viewer).preview);
+    EXPECT_EQ(probe(viewer).preview->start, 150);
+    EXPECT_TRUE(QFile::exists(probe(viewer).preview->url));
+    EXPECT_EQ(probe(viewer).currentURL, media);
 
     // Analysing while the preview plays reads the media itself, with no duration: clip ends are not capped
     // at the 4 s media (nor at the preview's length).
     ASSERT_TRUE(makeFakeEngines(enginesDirectory(), "ok",
                                 R"({"transcription":[{"offsets":{"from":1000,"to":3900},"text":"late"}]})", fakeCaptions));
     analyzeAndWait();
-    ASSERT_EQ(viewer->inspector->clips.size(), 1);
-    EXPECT_EQ(viewer->inspector->clips[0].end, 4120);
-    viewer->inspector->clipsTable->selectRow(0);
+    ASSERT_EQ(probe(viewer).inspector->clips().size(), 1);
+    EXPECT_EQ(probe(viewer).inspector->clips()[0].end, 4120);
+    probe(viewer).inspector->clipsTable->selectRow(0);
     ASSERT_TRUE(viewer->selectedClip());
 
     const QString folder = temp.filePath("exports");
@@ -237,17 +237,17 @@ TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
 
     viewer->openMedia(sample);
     viewer->analyzeSpeech();
-    ASSERT_TRUE(viewer->job);
+    ASSERT_TRUE(probe(viewer).job);
     ASSERT_TRUE(waitForIdle(300000));
     // The test model's words are meaningless: only the outcome's shape is certain.
     const QStringList outcomes{"Captions and speech clips ready.", "Captions ready. No excerpt candidates.",
                                "No speech was detected. Try a file with clearer dialogue."};
     EXPECT_TRUE(outcomes.contains(status())) << status().toStdString();
     std::cout << "real recogniser outcome: " << status().toStdString() << "\n";
-    if (viewer->speech) {
-        EXPECT_FALSE(viewer->speech->srt.isEmpty());
-        EXPECT_TRUE(viewer->speech->srt.contains("-->"));
-        for (const SpeechClip &clip : viewer->speech->clips) {
+    if (probe(viewer).speech) {
+        EXPECT_FALSE(probe(viewer).speech->srt.isEmpty());
+        EXPECT_TRUE(probe(viewer).speech->srt.contains("-->"));
+        for (const SpeechClip &clip : probe(viewer).speech->clips) {
             EXPECT_LE(0, clip.start);
             EXPECT_LT(clip.start, clip.end);
             EXPECT_LE(clip.end, 11500);

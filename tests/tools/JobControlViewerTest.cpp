@@ -15,7 +15,7 @@
 namespace {
 QString status(Viewer &viewer)
 {
-    return viewer.inspector->status->text();
+    return probe(viewer).inspector->status->text();
 }
 } // namespace
 
@@ -34,26 +34,26 @@ TEST(JobControl, OneJobAtATimeWithItsStatusAndSpinner)
         },
         [&] {
             finished = true;
-            v.inspector->setStatus("Playing the rendered preview.");
+            probe(v).inspector->setStatus("Playing the rendered preview.");
         });
-    ASSERT_TRUE(v.job);
+    ASSERT_TRUE(probe(v).job);
     EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
-    EXPECT_EQ(v.inspector->status->toolTip(), "Rendering up to 8 seconds…");
-    EXPECT_FALSE(v.inspector->spinner->isHidden());
-    EXPECT_FALSE(v.inspector->cancel->isHidden());
-    const auto first = v.job;
+    EXPECT_EQ(probe(v).inspector->status->toolTip(), "Rendering up to 8 seconds…");
+    EXPECT_FALSE(probe(v).inspector->spinner->isHidden());
+    EXPECT_FALSE(probe(v).inspector->cancel->isHidden());
+    const auto first = probe(v).job;
 
     v.startJob("Second", [&](RenderJob &) { ++secondRan; }, [] {});
-    EXPECT_EQ(v.job, first);
+    EXPECT_EQ(probe(v).job, first);
     EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
 
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
     EXPECT_TRUE(finished);
     EXPECT_EQ(secondRan, 0);
     EXPECT_EQ(status(v), "Playing the rendered preview.");
-    EXPECT_TRUE(v.inspector->spinner->isHidden());
-    EXPECT_TRUE(v.inspector->cancel->isHidden());
+    EXPECT_TRUE(probe(v).inspector->spinner->isHidden());
+    EXPECT_TRUE(probe(v).inspector->cancel->isHidden());
 }
 
 TEST(JobControl, CancelShowsCancellingThenJobCancelled)
@@ -67,15 +67,15 @@ TEST(JobControl, CancelShowsCancellingThenJobCancelled)
         "Rendering the export…", [&](RenderJob &job) { runTool(slow, {}, dir.filePath("effect.log"), job); },
         [&] { finished = true; });
     ASSERT_TRUE(ViewerHarness::waitFor([&] {
-        std::lock_guard guard(v.job->lock);
-        return v.job->active > 0;
+        std::lock_guard guard(probe(v).job->lock);
+        return probe(v).job->active > 0;
     }));
     v.cancelJob();
     EXPECT_EQ(status(v), "Cancelling…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }, 20000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 20000));
     EXPECT_EQ(status(v), "Job cancelled.");
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(v.inspector->spinner->isHidden());
+    EXPECT_TRUE(probe(v).inspector->spinner->isHidden());
 }
 
 TEST(JobControl, ALateCancelLetsTheResultStand)
@@ -90,11 +90,11 @@ TEST(JobControl, ALateCancelLetsTheResultStand)
             while (!release)
                 QThread::msleep(1);
         },
-        [&] { v.inspector->setStatus("Export complete."); });
+        [&] { probe(v).inspector->setStatus("Export complete."); });
     v.cancelJob();
     EXPECT_EQ(status(v), "Cancelling…");
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
     EXPECT_EQ(status(v), "Export complete.");
 }
 
@@ -103,32 +103,33 @@ TEST(JobControl, AFailureShowsItsTextAndTheNextJobStartsAtOnce)
     ViewerHarness h;
     Viewer &v = h.viewer();
     v.startJob("Rendering…", [](RenderJob &) { throw ReviewError{"Conversion failed!"}; }, [] { FAIL(); });
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
     EXPECT_EQ(status(v), "Conversion failed!");
-    EXPECT_EQ(v.inspector->status->toolTip(), "Conversion failed!");
+    EXPECT_EQ(probe(v).inspector->status->toolTip(), "Conversion failed!");
 
     bool second = false;
     v.startJob("Again", [](RenderJob &) {}, [&] { second = true; });
-    ASSERT_TRUE(v.job);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !v.job; }));
+    ASSERT_TRUE(probe(v).job);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
     EXPECT_TRUE(second);
 }
 
 TEST(JobControl, CancelWithoutAJobOnlySaysCancelling)
 {
     ViewerHarness h;
-    h->inspector->setStatus("Note saved on this device.");
+    probe(h).inspector->setStatus("Note saved on this device.");
     h->cancelJob();
     EXPECT_EQ(status(h.viewer()), "Cancelling…");
-    EXPECT_FALSE(h->job);
+    EXPECT_FALSE(probe(h).job);
 }
 
-TEST(JobControl, SpeechJobHandsItsResultToTheFinish)
+TEST(JobControl, ATypedJobHandsItsResultToTheFinish)
 {
     ViewerHarness h;
     Viewer &v = h.viewer();
     std::optional<SpeechResult> got;
-    v.startSpeechJob(
+    v.startJob(
+        "Analyzing speech locally…",
         [](RenderJob &) {
             SpeechResult result;
             result.srt = "1\n00:00:00,000 --> 00:00:01,000\nHello\n";

@@ -1,0 +1,195 @@
+#include "shell/MainWindow.h"
+
+#include "inspector/ReviewPanel.h"
+#include "shell/Colours.h"
+#include "shell/ElidingLabel.h"
+#include "shell/VideoSurface.h"
+#include "tools/ResourceDirectory.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *label(const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+void setPixelFont(QWidget *widget, int pixels, QFont::Weight weight, bool fixedDigits = false)
+{
+    QFont font = fixedDigits ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : widget->font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+// The rounded dark box behind the video surface.
+class VideoBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours::videoBox);
+        painter.drawRoundedRect(rect(), 8, 8);
+    }
+};
+
+class SeekSliderStyle : public QProxyStyle {
+public:
+    SeekSliderStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+MainWindow::MainWindow(int seekRange)
+{
+    setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
+    setMinimumSize(810, 550);
+    setAcceptDrops(true);
+
+    auto *central = new QWidget;
+    auto *root = new QVBoxLayout(central);
+    root->setContentsMargins(24, 20, 24, 20);
+    root->setSpacing(14);
+
+    // Top bar: mark, heading, spacer, open button.
+    auto *mark = new QLabel;
+    mark->setFixedSize(35, 35);
+    mark->setAccessibleName(QString());
+    if (const auto resources = resourceDirectory()) {
+        const QPixmap image(*resources + QStringLiteral("/ViewerMark.png"));
+        if (!image.isNull())
+            mark->setPixmap(image.scaled(35, 35, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    heading = label(QStringLiteral("Ostrivan Media Viewer"));
+    setPixelFont(heading, 20, QFont::DemiBold);
+    setTextColour(heading, colours::heading);
+    openButton = new QPushButton(QStringLiteral("Open File…"));
+    openButton->setAccessibleName(QStringLiteral("Open File…"));
+    QPalette accent = openButton->palette();
+    accent.setColor(QPalette::Button, colours::accent);
+    accent.setColor(QPalette::ButtonText, colours::accentText);
+    openButton->setPalette(accent);
+    auto *topBar = new QHBoxLayout;
+    topBar->setSpacing(12);
+    topBar->addWidget(mark, 0, Qt::AlignVCenter);
+    topBar->addWidget(heading, 0, Qt::AlignVCenter);
+    topBar->addStretch(1);
+    topBar->addWidget(openButton, 0, Qt::AlignVCenter);
+    root->addLayout(topBar);
+
+    filename = new ElidingLabel(QStringLiteral("No file open"));
+    setTextColour(filename, colours::mutedText);
+    root->addWidget(filename);
+
+    // Video box: the surface fills it, the placeholder sits centred in front of it.
+    auto *videoBox = new VideoBox;
+    videoBox->setMinimumHeight(260);
+    surface = new VideoSurface;
+    empty = label(QStringLiteral("Open a video or audio file"));
+    auto *overlay = new QGridLayout(videoBox);
+    overlay->setContentsMargins(0, 0, 0, 0);
+    overlay->addWidget(surface, 0, 0);
+    overlay->addWidget(empty, 0, 0, Qt::AlignCenter);
+    setPixelFont(empty, 20, QFont::Medium);
+    setTextColour(empty, colours::mutedText);
+    empty->setAlignment(Qt::AlignCenter);
+    if (VideoSurface::drawsNatively()) {
+        // Over a native video window only another native window shows, so the placeholder gets one with
+        // the box's own colour behind its text.
+        empty->setAttribute(Qt::WA_NativeWindow);
+        empty->setAutoFillBackground(true);
+        QPalette box = empty->palette();
+        box.setColor(QPalette::Window, colours::videoBox);
+        empty->setPalette(box);
+        empty->setContentsMargins(12, 6, 12, 6);
+    }
+    empty->raise();
+
+    // Transport row.
+    toggle = new QPushButton(QStringLiteral("Play"));
+    toggle->setAccessibleName(QStringLiteral("Play"));
+    toggle->setFixedWidth(72);
+    toggle->setEnabled(false);
+    seek = new QSlider(Qt::Horizontal);
+    seek->setRange(0, seekRange);
+    seek->setValue(0);
+    seek->setAccessibleName(QStringLiteral("Playback position"));
+    seek->setEnabled(false);
+    seek->setTracking(false);
+    // A click on the groove puts the handle there and counts as a press, so it seeks once on release too.
+    auto *absoluteClicks = new SeekSliderStyle;
+    absoluteClicks->setParent(seek);
+    seek->setStyle(absoluteClicks);
+    // Keyboard steps of 1% (arrows) or 10% (page keys).
+    seek->setSingleStep(seekRange / 100);
+    seek->setPageStep(seekRange / 10);
+    elapsed = label(QStringLiteral("0:00 / 0:00"));
+    setPixelFont(elapsed, 12, QFont::Medium, true);
+    setTextColour(elapsed, colours::mutedText);
+    elapsed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto *transport = new QHBoxLayout;
+    transport->setSpacing(12);
+    transport->addWidget(toggle, 0, Qt::AlignVCenter);
+    transport->addWidget(seek, 1, Qt::AlignVCenter);
+    transport->addWidget(elapsed, 0, Qt::AlignVCenter);
+
+    auto *playerColumn = new QVBoxLayout;
+    playerColumn->setSpacing(12);
+    playerColumn->addWidget(videoBox, 1);
+    playerColumn->addLayout(transport);
+
+    inspector = new ReviewPanel;
+    inspector->setFixedWidth(356);
+    auto *content = new QHBoxLayout;
+    content->setSpacing(14);
+    content->addLayout(playerColumn, 1);
+    content->addWidget(inspector);
+    root->addLayout(content, 1);
+
+    setCentralWidget(central);
+}
+
+void MainWindow::present(QMenuBar *menus)
+{
+    setMenuBar(menus);
+    resize(1110, 660 + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}

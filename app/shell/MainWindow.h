@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QSlider;
+class ReviewPanel;
+class VideoSurface;
+
+// The main window's controls and their layout: top bar, file name, video box, transport row, inspector.
+// It holds no behaviour; the Viewer wires the controls and decides their states.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(int seekRange);
+
+    VideoSurface *surface = nullptr; // what the player draws into
+    QPushButton *openButton = nullptr;
+    QLabel *heading = nullptr;
+    QLabel *filename = nullptr;
+    QLabel *empty = nullptr; // placeholder over the video; also shows playback messages
+    QLabel *elapsed = nullptr;
+    QSlider *seek = nullptr; // 0..seekRange stands for the position 0..1
+    QPushButton *toggle = nullptr;
+    ReviewPanel *inspector = nullptr;
+
+    // Takes the menu bar, sizes and centres the window on the primary screen and shows it.
+    void present(QMenuBar *menus);
+};
