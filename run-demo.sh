@@ -3,7 +3,9 @@
 # playback check under Xvfb and prints its outcome instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh" "$root/build"
+# Only what the demo runs: the program and its engines (the engines other than the denoiser are copied in at
+# configure time). ./run-tests.sh builds the rest.
+OSTRIVAN_TARGETS="OstrivanMediaViewer ostrivan-denoise" "$root/scripts/setup.sh" "$root/build"
 app=$root/build/bin/OstrivanMediaViewer
 demo=$root/build/demo/ostrivan-demo.mp4
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -44,10 +44,19 @@ add_custom_command(
 
 add_library(ov_rnnoise_wasm_parts OBJECT
   ${gen_dir}/rnnoise_wasm.c ${wasm_rt_impl} ${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_wasm_shim.c)
-# Without these the runtime skips bounds checks and relies on guard pages set up by a signal handler.
+# Memory accesses are checked by guard pages: the runtime reserves inaccessible address space after
+# each linear memory and the shim's fault handler turns a fault there into a trap. The runtime's own
+# handler is left out (SKIP_SIGNAL_RECOVERY) because it would claim every fault in the process.
+# OSTRIVAN_RNNOISE_GUARD_PAGES=OFF restores the explicit check before every access.
 # PUBLIC: the shim's own tests link these objects and include the same headers.
-target_compile_definitions(ov_rnnoise_wasm_parts PUBLIC
-  WASM_RT_MEMCHECK_SIGNAL_HANDLER=0 WASM_RT_USE_STACK_DEPTH_COUNT=0)
+option(OSTRIVAN_RNNOISE_GUARD_PAGES "Check the translated RNNoise's memory accesses with guard pages" ON)
+if(OSTRIVAN_RNNOISE_GUARD_PAGES)
+  target_compile_definitions(ov_rnnoise_wasm_parts PUBLIC
+    WASM_RT_MEMCHECK_SIGNAL_HANDLER=1 WASM_RT_SKIP_SIGNAL_RECOVERY=1 WASM_RT_USE_STACK_DEPTH_COUNT=0)
+else()
+  target_compile_definitions(ov_rnnoise_wasm_parts PUBLIC
+    WASM_RT_MEMCHECK_SIGNAL_HANDLER=0 WASM_RT_USE_STACK_DEPTH_COUNT=0)
+endif()
 target_include_directories(ov_rnnoise_wasm_parts PUBLIC
   ${gen_dir} /usr/share/wabt/wasm2c ${CMAKE_CURRENT_SOURCE_DIR}/wasm)
 set_target_properties(ov_rnnoise_wasm_parts PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)

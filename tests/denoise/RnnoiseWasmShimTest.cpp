@@ -130,3 +130,16 @@ TEST(RnnoiseWasmShim, BigCopyStaysInsideLinearMemory)
     EXPECT_EQ(copyInMemory(&st->env, 0, size - 16, 17), WASM_RT_TRAP_OOB);
     EXPECT_EQ(copyInMemory(&st->env, 0xfffffff0u, 0, 0x20), WASM_RT_TRAP_OOB); // no 32-bit wrap-around
 }
+
+// The fault handler behind guard-page checking claims only faults inside a running instance's
+// memory: any other fault must still end the process.
+TEST(RnnoiseWasmShimDeathTest, FaultsOutsideLinearMemoryStillCrash)
+{
+    State st(rnnoise_create(nullptr));
+    ASSERT_NE(st, nullptr);
+    // Just past the memory's current end, where a running module would trap instead.
+    volatile uint8_t *pastEnd = st->module.w2c_c.data + st->module.w2c_c.size;
+    EXPECT_DEATH(*pastEnd = 1, "");
+    volatile uint8_t *null = nullptr;
+    EXPECT_DEATH(*null = 1, "");
+}
