@@ -38,3 +38,14 @@ QString foldOntoOneLine(const QString &text)
     }
     return out;
 }
+
+QString replaceUnwritableCharacters(const QString &text)
+{
+    QList<uint> cps = codePoints(text); // unpaired surrogates already come out as U+FFFD
+    for (uint &cp : cps) {
+        const bool control = (cp < 0x20 && cp != u'\t' && cp != u'\n' && cp != u'\r') || (cp >= 0x7F && cp <= 0x9F && cp != 0x85);
+        if (control || cp == 0xFFFE || cp == 0xFFFF)
+            cp = QChar::ReplacementCharacter;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(cps.constData()), cps.size());
+}

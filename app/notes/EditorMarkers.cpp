@@ -1,0 +1,145 @@
+#include "notes/EditorMarkers.h"
+
+#include "notes/NoteExports.h"
+#include "notes/NoteText.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace ReviewExport {
+
+namespace {
+struct FrameMarker {
+    qint64 frame = 0;
+    QStringList texts;
+};
+
+// Sorted notes grouped by frame: an editor keeps one marker per frame.
+QList<FrameMarker> markersByFrame(const ReviewNotes &notes, EditRate rate)
+{
+    ReviewNotes sorted = notes;
+    sortNotes(sorted);
+    QList<FrameMarker> markers;
+    for (const ReviewNote &note : sorted) {
+        const qint64 frame = frameAt(note.time, rate);
+        if (markers.isEmpty() || markers.last().frame != frame)
+            markers.append(FrameMarker{frame, {}});
+        markers.last().texts.append(note.text);
+    }
+    return markers;
+}
+
+// Seconds as FCPXML writes them: a count of frame durations over the rate's numerator.
+QString rationalSeconds(qint64 frames, EditRate rate)
+{
+    if (frames == 0)
+        return QStringLiteral("0s");
+    return QStringLiteral("%1/%2s").arg(frames * rate.denominator).arg(rate.numerator);
+}
+} // namespace
+
+QString resolveMarkerName(const QString &text)
+{
+    QString name = replaceUnwritableCharacters(foldOntoOneLine(text));
+    name.replace(QLatin1Char('|'), QChar(0x00A6));
+    return name;
+}
+
+QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QString &title, const Timecode &start)
+{
+    const qint64 first = framesOfTimecode(start, rate);
+    if (first < 0 || start.hours > 23)
+        throw ReviewError{QStringLiteral("The timeline start is not a timecode at this frame rate.")};
+    const qint64 day = 24 * 3600 * timecodeBase(rate);
+    QByteArray out;
+    out.append("TITLE: ").append(resolveMarkerName(title).toUtf8()).append("\r\nFCM: NON-DROP FRAME\r\n\r\n");
+    int event = 0;
+    for (const FrameMarker &marker : markersByFrame(notes, rate)) {
+        const qint64 in = first + marker.frame;
+        if (in + 1 >= day)
+            throw ReviewError{QStringLiteral("A note is outside the editor’s supported timecode range.")};
+        const QByteArray from = formatTimecode(in, rate).toLatin1();
+        const QByteArray to = formatTimecode(in + 1, rate).toLatin1();
+        event = event % 999 + 1;
+        // Event, reel, track, transition, then source in/out and record in/out: the fixed CMX 3600 columns.
+        out.append(QString::asprintf("%03d  %-8s %-5s %-8s %s %s %s %s\r\n", event, "001", "V", "C",
+                                     from.constData(), to.constData(), from.constData(), to.constData())
+                       .toLatin1());
+        out.append(" |C:ResolveColorBlue |M:")
+            .append(resolveMarkerName(marker.texts.join(QStringLiteral(" / "))).toUtf8())
+            .append(" |D:1\r\n\r\n");
+    }
+    return out;
+}
+
+QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media)
+{
+    const QList<FrameMarker> markers = markersByFrame(notes, rate);
+    // The clip covers every marker even when the media's length is unknown or shorter.
+    const qint64 lastMarker = markers.isEmpty() ? 0 : markers.last().frame + 1;
+    const QString duration = rationalSeconds(std::max({frameAt(media.duration, rate), lastMarker, qint64(1)}), rate);
+    const QString name = replaceUnwritableCharacters(exportBaseName(media.path));
+    const bool sized = media.width > 0 && media.height > 0;
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE fcpxml>"));
+    xml.writeStartElement(QStringLiteral("fcpxml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.10"));
+
+    xml.writeStartElement(QStringLiteral("resources"));
+    xml.writeEmptyElement(QStringLiteral("format"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r1"));
+    xml.writeAttribute(QStringLiteral("frameDuration"), rationalSeconds(1, rate));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(sized ? media.width : 1920));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(sized ? media.height : 1080));
+    xml.writeStartElement(QStringLiteral("asset"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
+    xml.writeAttribute(QStringLiteral("name"), name);
+    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("duration"), duration);
+    xml.writeAttribute(QStringLiteral("hasVideo"), media.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("hasAudio"), media.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
+    xml.writeEmptyElement(QStringLiteral("media-rep"));
+    xml.writeAttribute(QStringLiteral("kind"), QStringLiteral("original-media"));
+    xml.writeAttribute(QStringLiteral("src"), QUrl::fromLocalFile(media.path).toString(QUrl::FullyEncoded));
+    xml.writeEndElement(); // asset
+    xml.writeEndElement(); // resources
+
+    xml.writeStartElement(QStringLiteral("library"));
+    xml.writeStartElement(QStringLiteral("event"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Review Notes"));
+    xml.writeStartElement(QStringLiteral("project"));
+    xml.writeAttribute(QStringLiteral("name"), name);
+    xml.writeStartElement(QStringLiteral("sequence"));
+    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
+    xml.writeAttribute(QStringLiteral("duration"), duration);
+    xml.writeAttribute(QStringLiteral("tcStart"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+    xml.writeStartElement(QStringLiteral("spine"));
+    xml.writeStartElement(QStringLiteral("asset-clip"));
+    xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
+    xml.writeAttribute(QStringLiteral("name"), name);
+    xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("duration"), duration);
+    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+    for (const FrameMarker &marker : markers) {
+        for (const QString &text : marker.texts) {
+            xml.writeEmptyElement(QStringLiteral("marker"));
+            xml.writeAttribute(QStringLiteral("start"), rationalSeconds(marker.frame, rate));
+            xml.writeAttribute(QStringLiteral("duration"), rationalSeconds(1, rate));
+            xml.writeAttribute(QStringLiteral("value"), replaceUnwritableCharacters(text));
+        }
+    }
+    xml.writeEndDocument(); // closes every open element
+    return out;
+}
+
+} // namespace ReviewExport

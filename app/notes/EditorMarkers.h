@@ -1,0 +1,39 @@
+#pragma once
+
+#include "notes/ReviewNote.h"
+#include "notes/Timecode.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace ReviewExport {
+
+inline constexpr Timecode defaultTimelineStart{1, 0, 0, 0};
+
+// A marker name as DaVinci Resolve can take it on one line: white space runs (line breaks included) become one
+// space, "|" becomes "¦" and other control characters U+FFFD, so nothing the reviewer wrote disappears.
+QString resolveMarkerName(const QString &text);
+
+// A CMX 3600 EDL of DaVinci Resolve markers: "TITLE:" and "FCM: NON-DROP FRAME", then per marker one event of
+// one frame at timeline start + the note's frame, followed by " |C:ResolveColorBlue |M:<name> |D:1". Notes on
+// one frame share a marker, their texts joined by " / ". Event numbers have the format's three digits and
+// start again at 001 after 999. CRLF line ends, UTF-8. Throws ReviewError when `start` is not a timecode at
+// `rate` or a marker would reach 24:00:00:00.
+QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QString &title,
+                             const Timecode &start = defaultTimelineStart);
+
+// What the Final Cut Pro document says about the media.
+struct FcpxmlMedia {
+    QString path;       // absolute
+    qint64 duration = 0; // ms; 0 or below when unknown
+    int width = 0;      // 0 when unknown (audio, or not yet known): 1920 × 1080 is written
+    int height = 0;
+    bool hasVideo = true;
+    bool hasAudio = true;
+};
+
+// An FCPXML 1.10 document: the media as one asset and one asset clip in a project of its own, a marker per
+// note at its frame's exact rational time (frames × 1001/24000s at 23.976), one frame long.
+QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media);
+
+} // namespace ReviewExport

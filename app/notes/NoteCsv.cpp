@@ -1,0 +1,31 @@
+#include "notes/NoteCsv.h"
+
+#include "notes/NoteText.h"
+#include "notes/TimeForms.h"
+
+namespace ReviewExport {
+
+QByteArray notesCsv(const ReviewNotes &notes, EditRate rate)
+{
+    ReviewNotes sorted = notes;
+    sortNotes(sorted);
+    // Spreadsheet programs take a file without the mark for their local code page and garble accents.
+    QByteArray out("\xEF\xBB\xBF" "Time,Seconds,Timecode,Note\r\n");
+    for (const ReviewNote &note : sorted) {
+        // Python's reader and others refuse a NUL byte.
+        QString text = replaceUnwritableCharacters(note.text);
+        text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // The text is always quoted, so commas, quotes and line breaks in it never split a field.
+        out.append(formatNoteTime(note.time).toUtf8())
+            .append(',')
+            .append(formatSeconds(note.time).toUtf8())
+            .append(',')
+            .append(formatTimecode(frameAt(note.time, rate), rate).toUtf8())
+            .append(",\"")
+            .append(text.toUtf8())
+            .append("\"\r\n");
+    }
+    return out;
+}
+
+} // namespace ReviewExport

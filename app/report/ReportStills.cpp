@@ -1,0 +1,48 @@
+#include "report/ReportStills.h"
+
+#include "report/StillCommands.h"
+#include "tools/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+// Removes the scratch directory on every way out.
+class ScratchDirectory {
+public:
+    ScratchDirectory(const ScratchFiles &files, const QString &parent)
+        : files(files), path(files.makeScratchDirectory(parent))
+    {
+    }
+    ScratchDirectory(const ScratchDirectory &) = delete;
+    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+    ~ScratchDirectory() { files.removeItemQuietly(path); }
+
+    QString file(const QString &name) const { return QDir(path).filePath(name); }
+
+private:
+    const ScratchFiles &files;
+    const QString path;
+};
+} // namespace
+
+QHash<QUuid, QByteArray> grabStills(const QString &ffmpeg, const QString &media, const ReviewNotes &notes,
+                                    RenderJob &job, const ScratchFiles &files)
+{
+    const ScratchDirectory scratch(files, QDir::tempPath());
+    const QString log = scratch.file(stillsLogName);
+    QHash<qint64, QByteArray> byTime;
+    QHash<QUuid, QByteArray> stills;
+    for (const ReviewNote &note : notes) {
+        if (!byTime.contains(note.time)) {
+            const QString output = scratch.file(QStringLiteral("still-%1.jpg").arg(byTime.size()));
+            runTool(ffmpeg, stillArguments(note.time, media, output), log, job);
+            QFile file(output);
+            // No file: the time lies past the last frame.
+            byTime.insert(note.time, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        if (const QByteArray &still = byTime[note.time]; !still.isEmpty())
+            stills.insert(note.id, still);
+    }
+    return stills;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "notes/ReviewNote.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+// What a review report shows.
+struct ReviewReport {
+    QString fileName;                // the media's file name
+    qint64 duration = -1;            // ms; below 0 when unknown
+    QDateTime date;                  // when the report was made
+    ReviewNotes notes;               // any order; the report sorts them
+    QHash<QUuid, QByteArray> stills; // JPEG bytes by note id; audio has none, and then no picture column
+};
+
+// How the report page refers to its stills.
+enum class StillLinks {
+    embedded, // data: URIs, for a page that stands alone
+    resources // stillResourceUrl names, for a text document that is given the images
+};
+
+// The report as one HTML page: file name, duration, date, then a table of every note in time order with its
+// time, its text (line breaks kept) and its still. Every text is escaped.
+QString reviewReportMarkup(const ReviewReport &report, StillLinks links);
+
+// The self-contained HTML file: the page with its stills embedded, UTF-8.
+QByteArray reviewReportHtml(const ReviewReport &report);
+
+// The name under which the page refers to a note's still with StillLinks::resources.
+QUrl stillResourceUrl(const QUuid &noteId);
