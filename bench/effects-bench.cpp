@@ -7,6 +7,7 @@
 #include "effects/EffectCommands.h"
 #include "effects/RenderEffect.h"
 #include "inspector/ReviewPanel.h"
+#include "tools/FFmpegArguments.h"
 #include "tools/FileJob.h"
 #include "tools/ToolFinder.h"
 
@@ -132,7 +133,7 @@ int main(int argc, char **argv)
             ViewerHarness::waitFor([&] { return !v.job; }, 60000);
             jobs += double(timer.nsecsElapsed()) / 1e6;
             direct += directRender(MediaEffect::dialogueLevel, clip, 0, RenderMode::preview,
-                                   EffectRender{fake, std::nullopt, effectDemuxers});
+                                   EffectRender{fake, std::nullopt, mediaDemuxers});
         }
         qunsetenv("OSTRIVAN_FFMPEG");
         std::printf("\noverhead per job with a trivial tool (%d rounds): job %.1f ms, direct %.1f ms, ours %.1f ms\n",

@@ -1,6 +1,6 @@
 #include "effects/MediaEffect.h"
 
-#include <QFileInfo>
+#include "common/BaseName.h"
 
 QString effectTitle(MediaEffect effect)
 {
@@ -82,10 +82,7 @@ MediaEffect effectForIndex(int selectedIndex)
 
 QString defaultEffectExportName(const QString &mediaPath, MediaEffect effect)
 {
-    const QString name = QFileInfo(mediaPath).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
     QString ending = effectTitle(effect).toLower();
     ending.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return base + QLatin1Char('-') + ending;
+    return baseName(mediaPath) + QLatin1Char('-') + ending;
 }

@@ -1,3 +1,4 @@
+#include "common/BaseName.h"
 #include "inspector/ReviewPanel.h"
 #include "notes/NoteExports.h"
 #include "shell/Viewer.h"
@@ -61,7 +62,7 @@ void Viewer::exportNotes()
     if (choice < 1 || !currentURL || job || inspector->notes.isEmpty())
         return;
     const ReviewNotes notes = inspector->notes; // what is exported, whatever happens while dialogs are up
-    const QString base = ReviewExport::exportBaseName(*currentURL);
+    const QString base = baseName(*currentURL);
     if (choice == 2)
         exportAudacityLabels(*this, notes, base);
     else

@@ -1,5 +1,6 @@
 #include "shell/Viewer.h"
 
+#include "common/BaseName.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/Player.h"
 #include "speech/SpeechAnalysis.h"
@@ -49,7 +50,7 @@ void Viewer::exportSRT()
         return;
     const QByteArray srt = speech->srt; // written exactly as the recogniser wrote it
     QPointer<Viewer> self(this);
-    chooseExportDestination(nameWithoutExtension(QFileInfo(*currentURL).fileName()), QStringLiteral("srt"),
+    chooseExportDestination(baseName(*currentURL), QStringLiteral("srt"),
                             [self, srt](const QString &destination) {
                                 if (self)
                                     self->writeExport(srt, destination, captionsExportedMessage);
