@@ -1,7 +1,10 @@
 #include "inspector/ReviewPanel.h"
 
+#include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewTableModels.h"
+#include "notes/NoteExportFormats.h"
+#include "speech/SpeechLanguages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,10 +38,9 @@ QPushButton *button(const QString &title)
     return b;
 }
 
-QComboBox *popUp(const QStringList &items, const QString &accessibleName)
+QComboBox *popUp(const QString &accessibleName)
 {
     auto *box = new QComboBox;
-    box->addItems(items);
     box->setAccessibleName(accessibleName);
     return box;
 }
@@ -138,9 +140,10 @@ QWidget *ReviewPanel::buildNotesSection()
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         orange.setColor(group, QPalette::ButtonText, QColor(0xFF, 0x9F, 0x0A));
     remove->setPalette(orange);
-    exportNotes = popUp({QStringLiteral("Export Notes…"), QStringLiteral("Kdenlive Markers (.json)"),
-                         QStringLiteral("Audacity Labels (.txt)")},
-                        QStringLiteral("Export Notes…"));
+    exportNotes = popUp(QStringLiteral("Export Notes…"));
+    exportNotes->addItem(QStringLiteral("Export Notes…"));
+    for (int i = 0; i < noteExportFormats().size(); ++i)
+        exportNotes->addItem(noteExportFormats()[i].title, i);
     draft = makeWrappingLabel(QStringLiteral("Open a file to start reviewing."), 3);
     notesTable = makeTable(notesModel, QStringLiteral("Saved review notes"));
 
@@ -158,10 +161,10 @@ QWidget *ReviewPanel::buildNotesSection()
 QWidget *ReviewPanel::buildEffectsSection()
 {
     auto *section = new QWidget;
-    effect = popUp({QStringLiteral("Monochrome"), QStringLiteral("Warm Shadows"), QStringLiteral("Sharpen Detail"),
-                    QStringLiteral("Level Dialogue"), QStringLiteral("Clean Background Noise")},
-                   QStringLiteral("Local effect"));
-    effectDetails = makeWrappingLabel(QStringLiteral("Black and white with a small lift in contrast."), 3);
+    effect = popUp(QStringLiteral("Local effect"));
+    for (const EffectEntry &entry : mediaEffects())
+        effect->addItem(entry.title);
+    effectDetails = makeWrappingLabel(mediaEffects().front().description, 3);
     previewEffect = button(QStringLiteral("Preview 8s"));
     exportEffect = button(QStringLiteral("Export Effect…"));
 
@@ -178,8 +181,9 @@ QWidget *ReviewPanel::buildEffectsSection()
 QWidget *ReviewPanel::buildSpeechSection()
 {
     auto *section = new QWidget;
-    language = popUp({QStringLiteral("Auto-detect"), QStringLiteral("English"), QStringLiteral("Hindi")},
-                     QStringLiteral("Speech language"));
+    language = popUp(QStringLiteral("Speech language"));
+    for (const SpeechLanguage &choice : speechLanguages())
+        language->addItem(choice.title);
     transcribe = button(QStringLiteral("Analyze Speech"));
     saveSRT = button(QStringLiteral("Export SRT…"));
     clipsTable = makeTable(clipsModel, QStringLiteral("Suggested speech clips"));

@@ -81,7 +81,6 @@ public:
     std::optional<PreviewShown> preview; // the rendered preview being shown
     std::shared_ptr<RenderJob> job;      // the running external job
     std::optional<SpeechResult> speech;  // the last speech analysis
-    QStringList languages{QStringLiteral("auto"), QStringLiteral("en"), QStringLiteral("hi")};
 
     // ---- Shell: labels and transport ----
     QLabel *heading = nullptr;

@@ -5,6 +5,7 @@
 #include "shell/Player.h"
 #include "speech/SpeechAnalysis.h"
 #include "speech/SpeechCommands.h"
+#include "speech/SpeechLanguages.h"
 #include "tools/ScratchFiles.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ void Viewer::analyzeSpeech()
     const auto engine = makeSpeechEngine();
     if (!engine)
         return;
-    const QString language = languages.value(inspector->language->currentIndex(), languages.value(0));
+    const QString language = speechLanguageCode(inspector->language->currentIndex());
     // While a preview plays, the player's length is the preview's, not the media's: then no duration is known.
     const qint64 duration = !preview && player ? libvlc_media_player_get_length(player->handle.get()) : 0;
     startSpeechJob(

@@ -4,6 +4,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/Player.h"
 #include "shell/VideoSurface.h"
+#include "speech/SpeechLanguages.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -69,7 +70,10 @@ TEST(Shell, StartsWithTheInitialState)
     EXPECT_EQ(h->window->minimumSize(), QSize(810, 550));
     EXPECT_TRUE(h->timer && h->timer->isActive());
     EXPECT_EQ(h->timer->interval(), 200);
-    EXPECT_EQ(h->languages, QStringList({"auto", "en", "hi"}));
+    QStringList languageCodes;
+    for (const SpeechLanguage &language : speechLanguages())
+        languageCodes << language.code;
+    EXPECT_EQ(languageCodes, QStringList({"auto", "en", "hi"}));
     EXPECT_TRUE(h->noteStore.root.endsWith("/Ostrivan/Review Notes"));
     EXPECT_EQ(h->availableTime, -1);
     EXPECT_TRUE(h->notesWritable);
