@@ -38,11 +38,22 @@ QPushButton *button(const QString &title)
     return b;
 }
 
-QComboBox *popUp(const QString &accessibleName)
+QComboBox *popUp(const QStringList &items, const QString &accessibleName)
 {
     auto *box = new QComboBox;
+    box->addItems(items);
     box->setAccessibleName(accessibleName);
     return box;
+}
+
+// The titles of a catalogue's entries, in its order.
+template <typename Catalogue>
+QStringList titlesOf(const Catalogue &entries)
+{
+    QStringList titles;
+    for (const auto &entry : entries)
+        titles << entry.title;
+    return titles;
 }
 
 QVBoxLayout *stack(QWidget *owner)
@@ -140,8 +151,8 @@ QWidget *ReviewPanel::buildNotesSection()
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         orange.setColor(group, QPalette::ButtonText, QColor(0xFF, 0x9F, 0x0A));
     remove->setPalette(orange);
-    exportNotes = popUp(QStringLiteral("Export Notes…"));
-    exportNotes->addItem(QStringLiteral("Export Notes…"));
+    exportNotes = popUp({QStringLiteral("Export Notes…")}, QStringLiteral("Export Notes…"));
+    // Each format's item carries its index in the catalogue; the title item carries none.
     for (int i = 0; i < noteExportFormats().size(); ++i)
         exportNotes->addItem(noteExportFormats()[i].title, i);
     draft = makeWrappingLabel(QStringLiteral("Open a file to start reviewing."), 3);
@@ -161,9 +172,7 @@ QWidget *ReviewPanel::buildNotesSection()
 QWidget *ReviewPanel::buildEffectsSection()
 {
     auto *section = new QWidget;
-    effect = popUp(QStringLiteral("Local effect"));
-    for (const EffectEntry &entry : mediaEffects())
-        effect->addItem(entry.title);
+    effect = popUp(titlesOf(mediaEffects()), QStringLiteral("Local effect"));
     effectDetails = makeWrappingLabel(mediaEffects().front().description, 3);
     previewEffect = button(QStringLiteral("Preview 8s"));
     exportEffect = button(QStringLiteral("Export Effect…"));
@@ -181,9 +190,7 @@ QWidget *ReviewPanel::buildEffectsSection()
 QWidget *ReviewPanel::buildSpeechSection()
 {
     auto *section = new QWidget;
-    language = popUp(QStringLiteral("Speech language"));
-    for (const SpeechLanguage &choice : speechLanguages())
-        language->addItem(choice.title);
+    language = popUp(titlesOf(speechLanguages()), QStringLiteral("Speech language"));
     transcribe = button(QStringLiteral("Analyze Speech"));
     saveSRT = button(QStringLiteral("Export SRT…"));
     clipsTable = makeTable(clipsModel, QStringLiteral("Suggested speech clips"));
