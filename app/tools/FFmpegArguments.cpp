@@ -20,9 +20,9 @@ QStringList ffmpegPictureAndSoundMaps()
 QStringList h264Mp4Tail(const QString &output, const QStringList &audioOptions)
 {
     // The software H.264 encoder stands in for the hardware one, so there is no fallback switch.
-    QStringList arguments{QStringLiteral("-c:v"),     QStringLiteral("libx264"), QStringLiteral("-b:v"),
-                          QStringLiteral("8M"),       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                          QStringLiteral("-c:a"),     QStringLiteral("aac")};
+    QStringList arguments{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-b:v"),
+                          QStringLiteral("8M"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                          QStringLiteral("-c:a"), QStringLiteral("aac")};
     arguments << audioOptions << QStringLiteral("-movflags") << QStringLiteral("+faststart") << output;
     return arguments;
 }
