@@ -7,8 +7,9 @@
 #include "effects/EffectCommands.h"
 #include "effects/RenderEffect.h"
 #include "inspector/ReviewPanel.h"
+#include "tools/FFmpegArguments.h"
+#include "tools/FileJob.h"
 #include "tools/ScratchFiles.h"
-#include "tools//FileJob.h"
 #include "tools/ToolFinder.h"
 
 #include <QApplication>
@@ -47,13 +48,18 @@ double runDirect(const QString &program, const QStringList &arguments)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? double(timer.nsecsElapsed()) / 1e6 : -1;
 }
 
-double directRender(MediaEffect effect, const QString &source, qint64 start, RenderMode mode, const EffectRender &tools)
+// `encoderDefault` drops the H.264 speed preset, as the commands were before previews got a fast one.
+double directRender(MediaEffect effect, const QString &source, qint64 start, RenderMode mode, const EffectRender &tools,
+                    bool encoderDefault = false)
 {
     QTemporaryDir dir;
     const QString output = dir.filePath("preview." + effectExtension(effect));
     double total = 0;
     for (const RenderStep &step : effectRenderSteps(effect, source, output, start, mode, tools.demuxers)) {
-        const double ms = runDirect(step.program == RenderProgram::ffmpeg ? tools.ffmpeg : *tools.denoiser, step.arguments);
+        QStringList arguments = step.arguments;
+        if (const qsizetype at = arguments.indexOf("-preset"); encoderDefault && at >= 0)
+            arguments.remove(at, 2);
+        const double ms = runDirect(step.program == RenderProgram::ffmpeg ? tools.ffmpeg : *tools.denoiser, arguments);
         if (ms < 0)
             return -1;
         total += ms;
@@ -80,8 +86,8 @@ int main(int argc, char **argv)
     }
     std::printf("ffmpeg: %s\n", qPrintable(tools->ffmpeg));
 
-    std::printf("\n%-24s %14s %14s %14s %12s\n", "Preview 8s", "click->ready", "click->playing", "direct tools",
-                "difference");
+    std::printf("\n%-24s %14s %14s %14s %12s %16s\n", "Preview 8s", "click->ready", "click->playing", "direct tools",
+                "difference", "direct, before");
     for (int index = 0; index < mediaEffectCount; ++index) {
         ViewerHarness h;
         Viewer &v = h.viewer();
@@ -105,8 +111,20 @@ int main(int argc, char **argv)
         ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 20000);
         const double playing = double(timer.nsecsElapsed()) / 1e6;
         const double direct = directRender(MediaEffect(index), clip, probe(v).preview->start, RenderMode::preview, *tools);
-        std::printf("%-24s %11.0f ms %11.0f ms %11.0f ms %9.0f ms\n", qPrintable(effectTitle(MediaEffect(index))),
-                    ready, playing, direct, ready - direct);
+        // Before previews had their own preset, the encoder ran at its default.
+        const bool picture = effectRenderPath(MediaEffect(index)) == RenderPath::picture;
+        const double before = picture ? directRender(MediaEffect(index), clip, probe(v).preview->start,
+                                                     RenderMode::preview, *tools, true)
+                                      : direct;
+        std::printf("%-24s %11.0f ms %11.0f ms %11.0f ms %9.0f ms %13.0f ms\n",
+                    qPrintable(effectTitle(MediaEffect(index))), ready, playing, direct, ready - direct, before);
+    }
+
+    // A picture export of the whole clip, run directly, as a multiple of real time.
+    {
+        const double ms = directRender(MediaEffect::monochrome, clip, 0, RenderMode::exportWhole, *tools);
+        std::printf("\npicture export of the 60 s clip (preset %s): %.1f s (%.2fx real time)\n",
+                    qPrintable(exportPreset), ms / 1e3, 60.0 / (ms / 1e3));
     }
 
     // Our own cost around a tool, without FFmpeg's noise: a tool that only writes one byte, run 50 times
@@ -133,7 +151,7 @@ int main(int argc, char **argv)
             ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000);
             jobs += double(timer.nsecsElapsed()) / 1e6;
             direct += directRender(MediaEffect::dialogueLevel, clip, 0, RenderMode::preview,
-                                   EffectRender{fake, std::nullopt, effectDemuxers});
+                                   EffectRender{fake, std::nullopt, mediaDemuxers});
         }
         qunsetenv("OSTRIVAN_FFMPEG");
         std::printf("\noverhead per job with a trivial tool (%d rounds): job %.1f ms, direct %.1f ms, ours %.1f ms\n",

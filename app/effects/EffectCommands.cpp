@@ -1,25 +1,24 @@
 #include "effects/EffectCommands.h"
 
+#include "notes/TimeForms.h"
+#include "tools/FFmpegArguments.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
-// Whole seconds, a dot, milliseconds in three digits.
-QString secondsText(qint64 ms)
+// Quiet, and never overwriting: every output here is a new file.
+QStringList quietHead()
 {
-    return QString::asprintf("%lld.%03lld", static_cast<long long>(ms / 1000), static_cast<long long>(ms % 1000));
+    return ffmpegQuietHead() << QStringLiteral("-n");
 }
-
-const QStringList quietHead{"-hide_banner", "-nostdin", "-loglevel", "error", "-n"};
 } // namespace
 
 QStringList effectInputArguments(const QString &demuxers, const QString &source, qint64 startMs, RenderMode mode)
 {
-    QStringList arguments = quietHead;
-    arguments << "-protocol_whitelist" << "file" << "-format_whitelist" << demuxers;
+    QStringList arguments = quietHead() << ffmpegLocalInput(demuxers);
     if (mode == RenderMode::preview)
-        arguments << "-ss" << secondsText(std::max<qint64>(startMs, 0));
+        arguments << "-ss" << formatSeconds(startMs);
     arguments << "-i" << source;
     if (mode == RenderMode::preview)
         arguments << "-t" << QString::number(previewSeconds);
@@ -33,11 +32,9 @@ QList<RenderStep> effectRenderSteps(MediaEffect effect, const QString &source, c
     switch (effectRenderPath(effect)) {
     case RenderPath::picture: {
         QStringList arguments = input;
-        arguments << "-map" << "0:V:0" << "-map" << "0:a:0?" << "-vf"
-                  << effectFilter(effect).value_or(QString()) + ",pad=ceil(iw/2)*2:ceil(ih/2)*2"
-                  // The software H.264 encoder stands in for the hardware one, so no fallback switch.
-                  << "-c:v" << "libx264" << "-b:v" << "8M" << "-pix_fmt" << "yuv420p" << "-c:a" << "aac" << "-b:a"
-                  << "192k" << "-movflags" << "+faststart" << output;
+        arguments << ffmpegPictureAndSoundMaps() << "-vf"
+                  << effectFilter(effect).value_or(QString()) + QLatin1Char(',') + evenFramePad
+                  << h264Mp4Tail(output, {QStringLiteral("-b:a"), QStringLiteral("192k")});
         return {{RenderProgram::ffmpeg, arguments}};
     }
     case RenderPath::sound: {
@@ -52,7 +49,7 @@ QList<RenderStep> effectRenderSteps(MediaEffect effect, const QString &source, c
         const QString clean = directory.filePath("clean.pcm");
         QStringList decode = input;
         decode << "-map" << "0:a:0" << "-vn" << "-ar" << "48000" << "-ac" << "1" << "-f" << "s16le" << original;
-        QStringList wrap = quietHead;
+        QStringList wrap = quietHead();
         wrap << "-f" << "s16le" << "-ar" << "48000" << "-ac" << "1" << "-i" << clean << "-c:a" << "pcm_s16le" << output;
         return {{RenderProgram::ffmpeg, decode}, {RenderProgram::denoiser, {original, clean}}, {RenderProgram::ffmpeg, wrap}};
     }

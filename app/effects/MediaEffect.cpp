@@ -1,91 +1,70 @@
 #include "effects/MediaEffect.h"
 
-#include <QFileInfo>
+#include "common/BaseName.h"
+
+const std::array<EffectEntry, mediaEffectCount> &mediaEffects()
+{
+    static const std::array<EffectEntry, mediaEffectCount> effects{{
+        {MediaEffect::monochrome, QStringLiteral("Monochrome"),
+         QStringLiteral("Black and white with a small lift in contrast."), RenderPath::picture,
+         QStringLiteral("eq=saturation=0:contrast=1.10")},
+        {MediaEffect::warmShadows, QStringLiteral("Warm Shadows"),
+         QStringLiteral("Warmer shadows with restrained highlights."), RenderPath::picture,
+         QStringLiteral("colorbalance=rs=0.05:gs=0.015:bs=-0.055:pl=1")},
+        {MediaEffect::sharpen, QStringLiteral("Sharpen Detail"),
+         QStringLiteral("A light luma sharpen for softer footage."), RenderPath::picture,
+         QStringLiteral("unsharp=5:5:0.65:5:5:0")},
+        {MediaEffect::dialogueLevel, QStringLiteral("Level Dialogue"),
+         QStringLiteral("Loudness normalization for a new WAV audio file."), RenderPath::sound,
+         QStringLiteral("loudnorm=I=-16:TP=-1.5:LRA=11")},
+        {MediaEffect::dialogueCleanup, QStringLiteral("Clean Background Noise"),
+         QStringLiteral("RNNoise reduces background noise and exports a 48 kHz mono WAV."), RenderPath::denoise,
+         std::nullopt},
+    }};
+    return effects;
+}
+
+const EffectEntry &effectEntry(MediaEffect effect)
+{
+    // The catalogue is in enum order, which the pop-up's indices rely on as well.
+    return mediaEffects()[static_cast<std::size_t>(effect)];
+}
 
 QString effectTitle(MediaEffect effect)
 {
-    switch (effect) {
-    case MediaEffect::monochrome:
-        return QStringLiteral("Monochrome");
-    case MediaEffect::warmShadows:
-        return QStringLiteral("Warm Shadows");
-    case MediaEffect::sharpen:
-        return QStringLiteral("Sharpen Detail");
-    case MediaEffect::dialogueLevel:
-        return QStringLiteral("Level Dialogue");
-    case MediaEffect::dialogueCleanup:
-        return QStringLiteral("Clean Background Noise");
-    }
-    return {};
+    return effectEntry(effect).title;
 }
 
 QString effectDescription(MediaEffect effect)
 {
-    switch (effect) {
-    case MediaEffect::monochrome:
-        return QStringLiteral("Black and white with a small lift in contrast.");
-    case MediaEffect::warmShadows:
-        return QStringLiteral("Warmer shadows with restrained highlights.");
-    case MediaEffect::sharpen:
-        return QStringLiteral("A light luma sharpen for softer footage.");
-    case MediaEffect::dialogueLevel:
-        return QStringLiteral("Loudness normalization for a new WAV audio file.");
-    case MediaEffect::dialogueCleanup:
-        return QStringLiteral("RNNoise reduces background noise and exports a 48 kHz mono WAV.");
-    }
-    return {};
+    return effectEntry(effect).description;
 }
 
 RenderPath effectRenderPath(MediaEffect effect)
 {
-    switch (effect) {
-    case MediaEffect::monochrome:
-    case MediaEffect::warmShadows:
-    case MediaEffect::sharpen:
-        return RenderPath::picture;
-    case MediaEffect::dialogueLevel:
-        return RenderPath::sound;
-    case MediaEffect::dialogueCleanup:
-        return RenderPath::denoise;
-    }
-    return RenderPath::picture;
+    return effectEntry(effect).path;
 }
 
 QString effectExtension(MediaEffect effect)
 {
-    return effectRenderPath(effect) == RenderPath::picture ? QStringLiteral("mp4") : QStringLiteral("wav");
+    return effectEntry(effect).kind() == EffectKind::picture ? QStringLiteral("mp4") : QStringLiteral("wav");
 }
 
 std::optional<QString> effectFilter(MediaEffect effect)
 {
-    switch (effect) {
-    case MediaEffect::monochrome:
-        return QStringLiteral("eq=saturation=0:contrast=1.10");
-    case MediaEffect::warmShadows:
-        return QStringLiteral("colorbalance=rs=0.05:gs=0.015:bs=-0.055:pl=1");
-    case MediaEffect::sharpen:
-        return QStringLiteral("unsharp=5:5:0.65:5:5:0");
-    case MediaEffect::dialogueLevel:
-        return QStringLiteral("loudnorm=I=-16:TP=-1.5:LRA=11");
-    case MediaEffect::dialogueCleanup:
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return effectEntry(effect).filter;
 }
 
 MediaEffect effectForIndex(int selectedIndex)
 {
     if (selectedIndex >= 1 && selectedIndex < mediaEffectCount)
-        return static_cast<MediaEffect>(selectedIndex);
+        return mediaEffects()[static_cast<std::size_t>(selectedIndex)].id;
     return MediaEffect::monochrome;
 }
 
 QString defaultEffectExportName(const QString &mediaPath, MediaEffect effect)
 {
-    const QString name = QFileInfo(mediaPath).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
     QString ending = effectTitle(effect).toLower();
     ending.replace(QLatin1Char(' '), QLatin1Char('-'));
-    return base + QLatin1Char('-') + ending;
+    return baseName(mediaPath) + QLatin1Char('-') + ending;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 // The five effects, in the order of the inspector's effect pop-up.
@@ -9,13 +10,30 @@ enum class MediaEffect { monochrome, warmShadows, sharpen, dialogueLevel, dialog
 
 inline constexpr int mediaEffectCount = 5;
 
+// What an effect's output holds: a picture (with the source's sound) or sound only.
+enum class EffectKind { picture, sound };
 enum class RenderPath { picture, sound, denoise };
+
+// One entry of the effect catalogue.
+struct EffectEntry {
+    MediaEffect id;
+    QString title;
+    QString description;
+    RenderPath path;
+    std::optional<QString> filter; // FFmpeg filter; none for the cleanup, which RNNoise does
+
+    EffectKind kind() const { return path == RenderPath::picture ? EffectKind::picture : EffectKind::sound; }
+};
+
+// Every effect in pop-up order: the effect pop-up is filled from it and the control rules ask it.
+const std::array<EffectEntry, mediaEffectCount> &mediaEffects();
+const EffectEntry &effectEntry(MediaEffect effect);
 
 QString effectTitle(MediaEffect effect);
 QString effectDescription(MediaEffect effect);
 QString effectExtension(MediaEffect effect); // "mp4" or "wav"
 RenderPath effectRenderPath(MediaEffect effect);
-std::optional<QString> effectFilter(MediaEffect effect); // none for the cleanup
+std::optional<QString> effectFilter(MediaEffect effect);
 
 // The pop-up's selected index (-1 for no selection) to the effect: 1 to 4 pick that effect, anything
 // else the first.

@@ -1,5 +1,6 @@
 #include "effects/RenderEffect.h"
 
+#include "common/SystemError.h"
 #include "tools/ProcessRunner.h"
 
 #include <QDir>

@@ -1,9 +1,14 @@
 #include "inspector/ControlRules.h"
 
+#include "effects/MediaEffect.h"
+
+namespace {
+// A sound-only effect works on any open media; a picture effect needs a video.
 bool isSoundEffect(int effectIndex)
 {
-    return effectIndex == 3 || effectIndex == 4;
+    return effectEntry(effectForIndex(effectIndex)).kind() == EffectKind::sound;
 }
+} // namespace
 
 ControlStates deriveControlStates(const ControlInputs &in)
 {

@@ -44,6 +44,3 @@ struct ControlStates {
 
 // The one rule set deciding which controls are usable; pure, so it can be checked without a window.
 ControlStates deriveControlStates(const ControlInputs &in);
-
-// The two effects whose output is sound only; they work on any open media.
-bool isSoundEffect(int effectIndex);

@@ -1,8 +1,11 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/Colours.h"
 
+#include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewTableModels.h"
+#include "notes/NoteExportFormats.h"
+#include "speech/SpeechLanguages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -42,6 +45,16 @@ QComboBox *popUp(const QStringList &items, const QString &accessibleName)
     box->addItems(items);
     box->setAccessibleName(accessibleName);
     return box;
+}
+
+// The titles of a catalogue's entries, in its order.
+template <typename Catalogue>
+QStringList titlesOf(const Catalogue &entries)
+{
+    QStringList titles;
+    for (const auto &entry : entries)
+        titles << entry.title;
+    return titles;
 }
 
 QVBoxLayout *stack(QWidget *owner)
@@ -139,9 +152,10 @@ QWidget *ReviewPanel::buildNotesSection()
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         orange.setColor(group, QPalette::ButtonText, colours::warning);
     remove->setPalette(orange);
-    exportNotes = popUp({QStringLiteral("Export Notes…"), QStringLiteral("Kdenlive Markers (.json)"),
-                         QStringLiteral("Audacity Labels (.txt)")},
-                        QStringLiteral("Export Notes…"));
+    exportNotes = popUp({QStringLiteral("Export Notes…")}, QStringLiteral("Export Notes…"));
+    // Each format's item carries its index in the catalogue; the title item carries none.
+    for (int i = 0; i < noteExportFormats().size(); ++i)
+        exportNotes->addItem(noteExportFormats()[i].title, i);
     draft = makeWrappingLabel(QStringLiteral("Open a file to start reviewing."), 3);
     notesTable = makeTable(notesModel, QStringLiteral("Saved review notes"));
 
@@ -159,10 +173,8 @@ QWidget *ReviewPanel::buildNotesSection()
 QWidget *ReviewPanel::buildEffectsSection()
 {
     auto *section = new QWidget;
-    effect = popUp({QStringLiteral("Monochrome"), QStringLiteral("Warm Shadows"), QStringLiteral("Sharpen Detail"),
-                    QStringLiteral("Level Dialogue"), QStringLiteral("Clean Background Noise")},
-                   QStringLiteral("Local effect"));
-    effectDetails = makeWrappingLabel(QStringLiteral("Black and white with a small lift in contrast."), 3);
+    effect = popUp(titlesOf(mediaEffects()), QStringLiteral("Local effect"));
+    effectDetails = makeWrappingLabel(mediaEffects().front().description, 3);
     previewEffect = button(QStringLiteral("Preview 8s"));
     exportEffect = button(QStringLiteral("Export Effect…"));
 
@@ -179,8 +191,7 @@ QWidget *ReviewPanel::buildEffectsSection()
 QWidget *ReviewPanel::buildSpeechSection()
 {
     auto *section = new QWidget;
-    language = popUp({QStringLiteral("Auto-detect"), QStringLiteral("English"), QStringLiteral("Hindi")},
-                     QStringLiteral("Speech language"));
+    language = popUp(titlesOf(speechLanguages()), QStringLiteral("Speech language"));
     transcribe = button(QStringLiteral("Analyze Speech"));
     saveSRT = button(QStringLiteral("Export SRT…"));
     clipsTable = makeTable(clipsModel, QStringLiteral("Suggested speech clips"));

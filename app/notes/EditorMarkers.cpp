@@ -1,5 +1,7 @@
 #include "notes/EditorMarkers.h"
 
+#include "common/BaseName.h"
+
 #include "notes/NoteExports.h"
 #include "notes/NoteText.h"
 
@@ -80,7 +82,7 @@ QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const Fcpxml
     // The clip covers every marker even when the media's length is unknown or shorter.
     const qint64 lastMarker = markers.isEmpty() ? 0 : markers.last().frame + 1;
     const QString duration = rationalSeconds(std::max({frameAt(media.duration, rate), lastMarker, qint64(1)}), rate);
-    const QString name = replaceUnwritableCharacters(exportBaseName(media.path));
+    const QString name = replaceUnwritableCharacters(baseName(media.path));
     const bool sized = media.width > 0 && media.height > 0;
 
     QByteArray out;

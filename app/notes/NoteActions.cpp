@@ -1,3 +1,4 @@
+#include "common/FailureText.h"
 #include "inspector/ReviewPanel.h"
 #include "notes/NoteText.h"
 #include "notes/TimeForms.h"
@@ -10,24 +11,12 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
-#include <exception>
-#include <system_error>
 
 namespace {
 
 QString describe(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ReviewError &e) {
-        return e.message;
-    } catch (const std::system_error &e) {
-        return QString::fromLocal8Bit(e.code().message().c_str());
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    return failureText(failure, QStringLiteral("Unknown error"));
 }
 
 void setSaveTitle(ReviewPanel &panel, const QString &title)

@@ -5,11 +5,9 @@
 #include "notes/ReviewStore.h"
 #include "notes/TimeForms.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace ReviewExport {
-
 
 QByteArray audacityLabels(const ReviewNotes &notes)
 {
@@ -67,13 +65,6 @@ QByteArray kdenliveMarkers(const ReviewNotes &notes, double rate)
     }
     out.append(']');
     return out;
-}
-
-QString exportBaseName(const QString &mediaPath)
-{
-    const QString name = QFileInfo(mediaPath).fileName();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
 }
 
 } // namespace ReviewExport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReviewError.h"
 #include "notes/ReviewNote.h"
 
 #include <QByteArray>
@@ -31,8 +32,5 @@ inline constexpr int defaultKdenliveRate = 1;
 QList<Marker> kdenliveMarkerList(const ReviewNotes &notes, double rate);
 // The markers file: pretty-printed JSON array with sorted keys and "/" unescaped.
 QByteArray kdenliveMarkers(const ReviewNotes &notes, double rate);
-
-// "<base>" of a media file name: the name without its last extension.
-QString exportBaseName(const QString &mediaPath);
 
 } // namespace ReviewExport

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+// Not Qt's JSON, which reads every number as a double: a stored time must be an exact integer token.
 #include <nlohmann/json.hpp>
 
 QByteArray encodeNotes(const ReviewNotes &notes)

@@ -23,8 +23,3 @@ inline void sortNotes(ReviewNotes &notes)
     std::stable_sort(notes.begin(), notes.end(),
                      [](const ReviewNote &a, const ReviewNote &b) { return a.time < b.time; });
 }
-
-// The one error case of the notes code and the exports: `message` is exactly what the caller shows.
-struct ReviewError {
-    QString message;
-};

@@ -1,5 +1,6 @@
 #include "notes/ReviewStore.h"
 
+#include "common/SystemError.h"
 #include "notes/NotesCodec.h"
 
 #include <QCryptographicHash>
@@ -13,14 +14,8 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace {
-
-[[noreturn]] void throwErrno(int error)
-{
-    throw std::system_error(error ? error : EIO, std::system_category());
-}
 
 // Creates `path` and any missing parents, each new one with mode 0700; existing ones are left alone.
 void makeOwnerOnlyPath(const QByteArray &path)
@@ -28,14 +23,14 @@ void makeOwnerOnlyPath(const QByteArray &path)
     struct stat st{};
     if (::stat(path.constData(), &st) == 0) {
         if (!S_ISDIR(st.st_mode))
-            throwErrno(ENOTDIR);
+            throwSystemError(ENOTDIR);
         return;
     }
     const int slash = path.lastIndexOf('/');
     if (slash > 0)
         makeOwnerOnlyPath(path.left(slash));
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        throwErrno(errno);
+        throwSystemError(errno);
 }
 
 // A save killed half-way leaves its temporary file ("<name>.XXXXXX") behind; the next save of the same notes
@@ -75,15 +70,15 @@ ReviewNotes ReviewStore::load(const QString &media) const
     if (::stat(QFile::encodeName(file.fileName()).constData(), &st) != 0) {
         if (errno == ENOENT)
             return {};
-        throwErrno(errno);
+        throwSystemError(errno);
     }
     if (S_ISDIR(st.st_mode))
-        throwErrno(EISDIR);
+        throwSystemError(EISDIR);
     if (!file.open(QIODevice::ReadOnly))
-        throwErrno(errno);
+        throwSystemError(errno);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throwErrno(errno);
+        throwSystemError(errno);
     ReviewNotes notes = decodeNotes(bytes);
     for (const ReviewNote &note : notes) {
         if (note.time < 0 || note.time > maxNoteTime)
@@ -102,12 +97,12 @@ void ReviewStore::save(const ReviewNotes &notes, const QString &media) const
     // Temporary file beside the target, renamed over it: readers see the old file or the new one.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throwErrno(errno);
+        throwSystemError(errno);
     if (file.write(bytes) != bytes.size()) {
         const int error = errno;
         file.cancelWriting();
-        throwErrno(error);
+        throwSystemError(error);
     }
     if (!file.commit())
-        throwErrno(errno);
+        throwSystemError(errno);
 }

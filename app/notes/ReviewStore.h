@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReviewError.h"
 #include "notes/ReviewNote.h"
 
 #include <QString>

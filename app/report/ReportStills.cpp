@@ -2,29 +2,10 @@
 
 #include "report/StillCommands.h"
 #include "tools/ProcessRunner.h"
+#include "tools/ScratchDirectory.h"
 
 #include <QDir>
 #include <QFile>
-
-namespace {
-// Removes the scratch directory on every way out.
-class ScratchDirectory {
-public:
-    ScratchDirectory(const ScratchFiles &files, const QString &parent)
-        : files(files), path(files.makeScratchDirectory(parent))
-    {
-    }
-    ScratchDirectory(const ScratchDirectory &) = delete;
-    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
-    ~ScratchDirectory() { files.removeItemQuietly(path); }
-
-    QString file(const QString &name) const { return QDir(path).filePath(name); }
-
-private:
-    const ScratchFiles &files;
-    const QString path;
-};
-} // namespace
 
 QHash<QUuid, QByteArray> grabStills(const QString &ffmpeg, const QString &media, const ReviewNotes &notes,
                                     RenderJob &job, const ScratchFiles &files)

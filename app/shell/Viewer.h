@@ -143,7 +143,6 @@ private:
     std::optional<SpeechResult> speech;  // the last speech analysis
     std::optional<PreviewShown> preview; // the rendered preview being shown
     std::shared_ptr<RenderJob> job;      // the running external job
-    QStringList languages{QStringLiteral("auto"), QStringLiteral("en"), QStringLiteral("hi")};
 
     // ---- Playback ----
     bool mediaHasVideo = false;        // the open media has shown a video output

@@ -1,9 +1,11 @@
 #include "shell/Viewer.h"
 
+#include "common/BaseName.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/Player.h"
 #include "speech/SpeechAnalysis.h"
 #include "speech/SpeechCommands.h"
+#include "speech/SpeechLanguages.h"
 #include "tools/ScratchFiles.h"
 
 #include <QComboBox>
@@ -26,7 +28,7 @@ void Viewer::analyzeSpeech()
     const auto engine = makeSpeechEngine();
     if (!engine)
         return;
-    const QString language = languages.value(inspector->language->currentIndex(), languages.value(0));
+    const QString language = speechLanguageCode(inspector->language->currentIndex());
     // While a preview plays, the player's length is the preview's, not the media's: then no duration is known.
     const qint64 duration = !preview && player ? player->length() : 0;
     startJob(
@@ -47,7 +49,7 @@ void Viewer::exportSRT()
         return;
     const QByteArray srt = speech->srt; // written exactly as the recogniser wrote it
     QPointer<Viewer> self(this);
-    chooseExportDestination(nameWithoutExtension(QFileInfo(*currentURL).fileName()), QStringLiteral("srt"),
+    chooseExportDestination(baseName(*currentURL), QStringLiteral("srt"),
                             [self, srt](const QString &destination) {
                                 if (self)
                                     self->writeExport(srt, destination, captionsExportedMessage);

@@ -1,6 +1,5 @@
 #include "speech/SpeechAnalysis.h"
 
-#include "notes/ReviewNote.h"
 #include "speech/ClipSuggestion.h"
 #include "speech/SpeechCommands.h"
 #include "speech/Transcript.h"
@@ -12,24 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-// Removes the scratch directory on every way out of the analysis.
-class ScratchDirectory {
-public:
-    ScratchDirectory(const ScratchFiles &files, const QString &parent)
-        : files(files), path(files.makeScratchDirectory(parent))
-    {
-    }
-    ScratchDirectory(const ScratchDirectory &) = delete;
-    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
-    ~ScratchDirectory() { files.removeItemQuietly(path); }
-
-    QString file(const QString &name) const { return QDir(path).filePath(name); }
-
-private:
-    const ScratchFiles &files;
-    const QString path;
-};
-
 // A read failure carries the platform's description, as QFile reports it (strerror of the failed call).
 QByteArray readWholeFile(const QString &path)
 {

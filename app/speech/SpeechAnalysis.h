@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReviewError.h"
 #include "speech/SpeechResult.h"
 #include "tools/FileJob.h"
 #include "tools/RenderJob.h"

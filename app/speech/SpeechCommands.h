@@ -35,9 +35,5 @@ QStringList recognitionArguments(const QString &model, const QString &wav, const
 // FFmpeg: the excerpt start..end (ms) of `media` as H.264/AAC MP4 at `output`, which is always a new file.
 QStringList clipArguments(qint64 start, qint64 end, const QString &media, const QString &output);
 
-// A file name without its last extension: "movie.final.mkv" gives "movie.final". A leading dot does not
-// start an extension.
-QString nameWithoutExtension(const QString &fileName);
-
 // The name proposed for a clip export, without extension: "interview-clip-61234".
 QString clipExportBaseName(const QString &mediaFileName, qint64 clipStart);

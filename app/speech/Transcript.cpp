@@ -1,5 +1,6 @@
 #include "speech/Transcript.h"
 
+// Qt's JSON suits this lenient reader (numbers as doubles, whole ones count); the notes' exact integers need nlohmann.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

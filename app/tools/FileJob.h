@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/RenderJob.h"
+#include "tools/ScratchDirectory.h"
 
 #include <QString>
 #include <functional>
@@ -8,16 +9,6 @@
 
 // Writes the complete output file at the given location, or throws.
 using FileRender = std::function<void(const QString &output, RenderJob &job)>;
-
-// The file operations a file job relies on; the export destinations code provides them.
-struct ScratchFiles {
-    // Makes a private scratch directory in `parent` and returns its path, or throws.
-    std::function<QString(const QString &parent)> makeScratchDirectory;
-    // Moves `from` to `to`, refusing to replace an existing file, or throws.
-    std::function<void(const QString &from, const QString &to)> moveWithoutReplacing;
-    // Removes a file or directory tree, ignoring errors.
-    std::function<void(const QString &path)> removeItemQuietly;
-};
 
 // The work of a rendered file job, on the job's background thread. Renders into a fresh scratch directory
 // ("preview.<extension>") made in the destination's folder for an export or in the temporary directory for

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/ReviewNote.h"
+#include "common/ReviewError.h"
 
 #include <QString>
 #include <exception>
@@ -14,9 +14,5 @@ struct JobFailure {
     QString message; // empty when cancelled
 };
 
-// Maps a caught failure to its text: CancellationError, ReviewError (its message), std::system_error (the
-// platform's description) and anything else derived from std::exception.
+// Maps a caught failure to its text: CancellationError, then failureText with the effect engine's fallback.
 JobFailure describeFailure(std::exception_ptr failure);
-
-// Throws std::system_error for the current errno.
-[[noreturn]] void throwSystemError(int error);

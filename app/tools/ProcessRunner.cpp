@@ -1,5 +1,6 @@
 #include "tools/ProcessRunner.h"
 
+#include "common/SystemError.h"
 #include "tools/LogText.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tools/ScratchFiles.h"
 
-#include "tools/JobErrors.h"
+#include "common/SystemError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReviewError.h"
 #include "tools/FileJob.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "tools/ToolLocator.h"
 
+#include "tools/FFmpegArguments.h"
+
 #include <QDir>
 
 QStringList ffmpegCandidates(const std::optional<QString> &variable, const QString &home)
@@ -29,7 +31,7 @@ ToolLookup<EffectRender> effectRenderFrom(const std::optional<QString> &ffmpeg,
 {
     if (!ffmpeg)
         return {std::nullopt, ffmpegMissingMessage};
-    EffectRender tools{*ffmpeg, std::nullopt, effectDemuxers};
+    EffectRender tools{*ffmpeg, std::nullopt, mediaDemuxers};
     if (resourceDirectory)
         tools.denoiser = QDir(*resourceDirectory).filePath(QStringLiteral("Engines/ostrivan-denoise"));
     return {tools, std::nullopt};

@@ -18,9 +18,6 @@ struct SpeechEngine {
     QString model;
 };
 
-// The container formats FFmpeg may open for effects and speech extraction.
-inline const QString effectDemuxers = QStringLiteral("mov,matroska,avi,wav,aiff,mp3,flac,ogg,aac,mpegts,asf");
-
 inline const QString ffmpegMissingMessage = QStringLiteral("Install FFmpeg locally to use effects and speech tools.");
 inline const QString speechEngineMissingMessage =
     QStringLiteral("The local speech engine or model is missing. Reinstall this preview.");

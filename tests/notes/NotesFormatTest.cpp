@@ -1,3 +1,4 @@
+#include "common/BaseName.h"
 #include "notes/NoteExports.h"
 #include "notes/NotesCodec.h"
 #include "notes/TimeForms.h"
@@ -179,7 +180,7 @@ TEST(KdenliveMarkers, ExactBytesMergesSharedFramesAndRangeError)
 
 TEST(NoteExports, BaseNames)
 {
-    EXPECT_EQ(ReviewExport::exportBaseName(QStringLiteral("/m/interview.final.mov")), QStringLiteral("interview.final"));
-    EXPECT_EQ(ReviewExport::exportBaseName(QStringLiteral("/m/README")), QStringLiteral("README"));
-    EXPECT_EQ(ReviewExport::exportBaseName(QStringLiteral("/m/.hidden")), QStringLiteral(".hidden"));
+    EXPECT_EQ(baseName(QStringLiteral("/m/interview.final.mov")), QStringLiteral("interview.final"));
+    EXPECT_EQ(baseName(QStringLiteral("/m/README")), QStringLiteral("README"));
+    EXPECT_EQ(baseName(QStringLiteral("/m/.hidden")), QStringLiteral(".hidden"));
 }

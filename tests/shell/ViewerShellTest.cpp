@@ -4,6 +4,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/Player.h"
 #include "shell/VideoSurface.h"
+#include "speech/SpeechLanguages.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -68,7 +69,10 @@ TEST(Shell, StartsWithTheInitialState)
     EXPECT_EQ(probe(h).window->minimumSize(), QSize(810, 550));
     EXPECT_TRUE(probe(h).timer && probe(h).timer->isActive());
     EXPECT_EQ(probe(h).timer->interval(), 200);
-    EXPECT_EQ(probe(h).languages, QStringList({"auto", "en", "hi"}));
+    QStringList languageCodes;
+    for (const SpeechLanguage &language : speechLanguages())
+        languageCodes << language.code;
+    EXPECT_EQ(languageCodes, QStringList({"auto", "en", "hi"}));
     EXPECT_TRUE(probe(h).noteStore.root.endsWith("/Ostrivan/Review Notes"));
     EXPECT_EQ(probe(h).availableTime, -1);
     EXPECT_TRUE(probe(h).notesWritable);

@@ -1,3 +1,4 @@
+#include "common/BaseName.h"
 #include "speech/SpeechCommands.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,10 @@ TEST(SpeechCommands, ClipTimesAsSecondsWithThreeDecimals)
 
 TEST(SpeechCommands, FileNamesAndTexts)
 {
-    EXPECT_EQ(nameWithoutExtension("movie.final.mkv"), "movie.final");
-    EXPECT_EQ(nameWithoutExtension("interview"), "interview");
-    EXPECT_EQ(nameWithoutExtension(".hidden"), ".hidden");
-    EXPECT_EQ(nameWithoutExtension("my talk.MOV"), "my talk");
+    EXPECT_EQ(baseName("movie.final.mkv"), "movie.final");
+    EXPECT_EQ(baseName("interview"), "interview");
+    EXPECT_EQ(baseName(".hidden"), ".hidden");
+    EXPECT_EQ(baseName("my talk.MOV"), "my talk");
     EXPECT_EQ(clipExportBaseName("interview.mov", 61234), "interview-clip-61234");
     EXPECT_EQ(clipExportBaseName("movie.final.mkv", 0), "movie.final-clip-0");
     EXPECT_EQ(analysisCompletionText(0), "Captions ready. No excerpt candidates.");

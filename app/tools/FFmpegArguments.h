@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The argument fragments every FFmpeg command here is built from.
+
+// The container formats FFmpeg may open: any local media, or only those that can hold a picture.
+inline const QString mediaDemuxers = QStringLiteral("mov,matroska,avi,wav,aiff,mp3,flac,ogg,aac,mpegts,asf");
+inline const QString videoDemuxers = QStringLiteral("mov,matroska,avi,mpegts,asf");
+
+// No banner, no reading from standard input, errors only.
+QStringList ffmpegQuietHead();
+// Local files only, of the listed container formats.
+QStringList ffmpegLocalInput(const QString &demuxers);
+// The first picture stream and the first sound stream when there is one.
+QStringList ffmpegPictureAndSoundMaps();
+// Pads odd frame sizes to even ones, which H.264 in 4:2:0 requires.
+inline const QString evenFramePad = QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2");
+// H.264 and AAC (with `audioOptions` after the codec) in an MP4 that starts playing before it is whole.
+QStringList h264Mp4Tail(const QString &output, const QStringList &audioOptions = {});
