@@ -34,7 +34,8 @@ QList<RenderStep> effectRenderSteps(MediaEffect effect, const QString &source, c
         QStringList arguments = input;
         arguments << ffmpegPictureAndSoundMaps() << "-vf"
                   << effectFilter(effect).value_or(QString()) + QLatin1Char(',') + evenFramePad
-                  << h264Mp4Tail(output, {QStringLiteral("-b:a"), QStringLiteral("192k")});
+                  << h264Mp4Tail(output, {QStringLiteral("-b:a"), QStringLiteral("192k")},
+                                 mode == RenderMode::preview ? previewPreset : exportPreset);
         return {{RenderProgram::ffmpeg, arguments}};
     }
     case RenderPath::sound: {

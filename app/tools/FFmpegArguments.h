@@ -17,5 +17,10 @@ QStringList ffmpegLocalInput(const QString &demuxers);
 QStringList ffmpegPictureAndSoundMaps();
 // Pads odd frame sizes to even ones, which H.264 in 4:2:0 requires.
 inline const QString evenFramePad = QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2");
-// H.264 and AAC (with `audioOptions` after the codec) in an MP4 that starts playing before it is whole.
-QStringList h264Mp4Tail(const QString &output, const QStringList &audioOptions = {});
+// libx264's speed presets: previews must be ready before the stretch they show would have played; exports
+// take the encoder's own default, its balance of speed and quality at the fixed bit rate.
+inline const QString previewPreset = QStringLiteral("ultrafast");
+inline const QString exportPreset = QStringLiteral("medium");
+// H.264 (at `preset`, when given) and AAC (with `audioOptions` after the codec) in an MP4 that starts playing
+// before it is whole.
+QStringList h264Mp4Tail(const QString &output, const QStringList &audioOptions = {}, const QString &preset = {});

@@ -44,20 +44,23 @@ TEST(EffectCatalogue, DefaultExportNames)
 
 TEST(EffectCommands, PicturePreviewHas36ArgumentsAndExport32)
 {
-    const QStringList tail{"-map", "0:V:0", "-map", "0:a:0?", "-vf",
-                           "eq=saturation=0:contrast=1.10,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-b:v", "8M",
-                           "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", output};
+    const auto tail = [](const QString &preset) {
+        return QStringList{"-map", "0:V:0", "-map", "0:a:0?", "-vf",
+                           "eq=saturation=0:contrast=1.10,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset",
+                           preset, "-b:v", "8M", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "192k", "-movflags",
+                           "+faststart", output};
+    };
     const auto preview = effectRenderSteps(MediaEffect::monochrome, source, output, 83456, RenderMode::preview, demuxers);
     ASSERT_EQ(preview.size(), 1);
     EXPECT_EQ(preview[0].program, RenderProgram::ffmpeg);
-    EXPECT_EQ(preview[0].arguments, (inputHead + QStringList{"-ss", "83.456", "-i", source, "-t", "8"} + tail));
-    EXPECT_EQ(preview[0].arguments.size(), 36 - 2); // without "-allow_sw" "1"
+    EXPECT_EQ(preview[0].arguments, (inputHead + QStringList{"-ss", "83.456", "-i", source, "-t", "8"} + tail("ultrafast")));
+    EXPECT_EQ(preview[0].arguments.size(), 36); // the speed preset stands where "-allow_sw" "1" stood
     EXPECT_FALSE(preview[0].arguments.contains("-allow_sw"));
 
     const auto whole = effectRenderSteps(MediaEffect::monochrome, source, output, 83456, RenderMode::exportWhole, demuxers);
     ASSERT_EQ(whole.size(), 1);
-    EXPECT_EQ(whole[0].arguments, (inputHead + QStringList{"-i", source} + tail));
-    EXPECT_EQ(whole[0].arguments.size(), 32 - 2);
+    EXPECT_EQ(whole[0].arguments, (inputHead + QStringList{"-i", source} + tail("medium")));
+    EXPECT_EQ(whole[0].arguments.size(), 32);
 
     const auto warm = effectRenderSteps(MediaEffect::warmShadows, source, output, 0, RenderMode::exportWhole, demuxers);
     EXPECT_EQ(warm[0].arguments[inputHead.size() + 2 + 5],
