@@ -20,11 +20,16 @@ void Viewer::effectChanged()
     refreshControls();
 }
 
-void Viewer::previewEffect()
+std::optional<EffectRender> Viewer::effectToolsForMedia()
 {
     if (!currentURL)
-        return;
-    const auto tools = makeEffectRender();
+        return std::nullopt;
+    return makeEffectRender();
+}
+
+void Viewer::previewEffect()
+{
+    const auto tools = effectToolsForMedia();
     if (!tools)
         return;
     const MediaEffect effect = selectedEffect(*inspector);
@@ -46,9 +51,7 @@ void Viewer::showOriginal()
 
 void Viewer::exportEffect()
 {
-    if (!currentURL)
-        return;
-    const auto tools = makeEffectRender();
+    const auto tools = effectToolsForMedia();
     if (!tools)
         return;
     const MediaEffect effect = selectedEffect(*inspector);

@@ -194,6 +194,9 @@ private:
     // Each shows its fixed message on the status line when it finds nothing.
     std::optional<EffectRender> makeEffectRender();
     std::optional<SpeechEngine> makeSpeechEngine();
+    // What an effect or clip action needs before it starts: open media, and the tools (or their message).
+    std::optional<EffectRender> effectToolsForMedia();
+    std::optional<std::pair<SpeechClip, SpeechEngine>> clipToolsForMedia();
     // Marks a job as running and shows `status`; false while another job runs.
     bool beginJob(const QString &status);
     // The background half of startJob, once the job is marked running.

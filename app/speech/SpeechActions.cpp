@@ -56,33 +56,40 @@ void Viewer::exportSRT()
                             });
 }
 
-void Viewer::previewClip()
+std::optional<std::pair<SpeechClip, SpeechEngine>> Viewer::clipToolsForMedia()
 {
     const auto clip = selectedClip();
     if (!currentURL || job || !clip)
-        return;
+        return std::nullopt;
     const auto engine = makeSpeechEngine();
     if (!engine)
+        return std::nullopt;
+    return std::pair{*clip, *engine};
+}
+
+void Viewer::previewClip()
+{
+    const auto chosen = clipToolsForMedia();
+    if (!chosen)
         return;
-    startFileJob(QStringLiteral("mp4"), std::nullopt, clip->start, clipPreviewStatus,
-                 [engine = *engine, clip = *clip, media = *currentURL](const QString &output, RenderJob &running) {
+    const auto &[clip, engine] = *chosen;
+    startFileJob(QStringLiteral("mp4"), std::nullopt, clip.start, clipPreviewStatus,
+                 [engine, clip, media = *currentURL](const QString &output, RenderJob &running) {
                      renderClip(engine, clip.start, clip.end, media, output, running);
                  });
 }
 
 void Viewer::exportClip()
 {
-    const auto clip = selectedClip();
-    if (!currentURL || job || !clip)
+    const auto chosen = clipToolsForMedia();
+    if (!chosen)
         return;
-    const auto engine = makeSpeechEngine();
-    if (!engine)
-        return;
+    const auto &[clip, engine] = *chosen;
     const QString media = *currentURL;
     QPointer<Viewer> self(this);
     chooseExportDestination(
-        clipExportBaseName(QFileInfo(media).fileName(), clip->start), QStringLiteral("mp4"),
-        [self, engine = *engine, clip = *clip, media](const QString &destination) {
+        clipExportBaseName(QFileInfo(media).fileName(), clip.start), QStringLiteral("mp4"),
+        [self, engine, clip, media](const QString &destination) {
             if (!self)
                 return;
             self->startFileJob(QStringLiteral("mp4"), destination, clip.start, clipExportStatus,
