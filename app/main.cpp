@@ -1,6 +1,7 @@
 #include "shell/DarkAppearance.h"
 #include "shell/QuitSignals.h"
 #include "shell/Viewer.h"
+#include "tools/ScratchFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Ostrivan Media Viewer"));
     QApplication::setDesktopFileName(QStringLiteral("ostrivan-media-viewer"));
     applyDarkAppearance();
+    // Scratch folders of an earlier run that was killed or crashed; a running instance's own stay locked.
+    removeStaleScratchDirectories(QDir::tempPath());
     const QuitSignals quitOnSignals;
     Viewer viewer;
     viewer.launch(QApplication::arguments().mid(1), QDir::currentPath());

@@ -68,6 +68,7 @@ void Viewer::refresh()
 
         checkSmokeFrame(state, time, videoOutputs);
     }
+    reloadChangedNotes();
     refreshControls();
     checkSmokeVerdict();
 }

@@ -70,6 +70,7 @@ public:
     ReviewStore noteStore;             // root: <generic data>/Ostrivan/Review Notes
     std::optional<NoteDraft> noteDraft; // the note being written
     bool notesWritable = true;          // false when the open media's notes could not be read
+    NotesFileStamp notesStamp;          // the notes file as last read or written here
 
     // ---- Playback ----
     bool mediaHasVideo = false;         // the open media has shown a video output
@@ -188,6 +189,7 @@ private:
     // Media open steps (loadNotes belongs to the notes subsystem: NoteActions.cpp)
     void clearReviewState();
     void loadNotes(const QString &url);
+    void reloadChangedNotes();
     void openDroppedFiles(const QList<QUrl> &urls);
 
     // Tick steps

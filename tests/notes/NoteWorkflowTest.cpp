@@ -54,6 +54,12 @@ struct Workflow : ::testing::Test {
         panel().notes = notes;
         panel().reloadNotes();
     }
+    // Note actions apply their change to the file, so notes to act on are stored as well as shown.
+    void storeNotes(const ReviewNotes &notes)
+    {
+        v().noteStore.save(notes, media);
+        showNotes(notes);
+    }
 };
 
 } // namespace
@@ -94,7 +100,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
 {
     openPaused();
     const qint64 t = v().availableTime;
-    showNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
+    storeNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
 
     v().markTime();
     panel().note->setText("third");
@@ -131,7 +137,7 @@ TEST_F(Workflow, DuplicateIdsAndDeleting)
 {
     openPaused();
     const qint64 t = v().availableTime;
-    showNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
+    storeNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
 
     // Editing the second duplicate changes the first in list order.
     selectRow(1);
