@@ -159,7 +159,7 @@ void Viewer::saveNote()
         noteDraft->id.reset();
         setSaveTitle(*inspector, QStringLiteral("Add"));
         inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(time));
-        reloadChangedNotes();
+        reloadChangedNotes(true);
         inspector->setStatus(noteDeletedElsewhereMessage);
         refreshControls();
         return;
@@ -195,7 +195,7 @@ void Viewer::deleteNote()
         } catch (...) {
             const bool gone = deletedElsewhere(std::current_exception());
             if (gone)
-                self->reloadChangedNotes();
+                self->reloadChangedNotes(true);
             self->inspector->setStatus(gone ? noteDeletedElsewhereMessage
                                             : QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
             self->refreshControls();
@@ -214,12 +214,12 @@ void Viewer::deleteNote()
 // From the refresh tick: another window (or process) rewrote this media's notes file, so the table shows the
 // file again. The draft and the selected note stay. A stat per tick is cheap and, unlike a directory watch,
 // sees a rename-replace as one change and needs no inotify (which network file systems lack).
-void Viewer::reloadChangedNotes()
+void Viewer::reloadChangedNotes(bool always)
 {
     if (!currentURL || !notesWritable)
         return;
     const NotesFileStamp now = noteStore.stamp(*currentURL);
-    if (now == notesStamp)
+    if (now == notesStamp && !always)
         return;
     ReviewNotes notes;
     try {

@@ -189,7 +189,7 @@ private:
     // Media open steps (loadNotes belongs to the notes subsystem: NoteActions.cpp)
     void clearReviewState();
     void loadNotes(const QString &url);
-    void reloadChangedNotes();
+    void reloadChangedNotes(bool always = false); // the notes file, when another process changed it
     void openDroppedFiles(const QList<QUrl> &urls);
 
     // Tick steps

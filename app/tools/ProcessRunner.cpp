@@ -205,6 +205,7 @@ void cancelRenderJob(RenderJob &job)
     job.cancelled = true;
     // `active` is non-zero only while the child is unreaped, so its group is still ours. The runner's wait
     // follows up with SIGKILL after the grace.
-    if (job.active > 0)
-        ::kill(-job.active, SIGTERM);
+    // A child that leads no group (not started here) still hears the request.
+    if (job.active > 0 && ::kill(-job.active, SIGTERM) != 0)
+        ::kill(job.active, SIGTERM);
 }
