@@ -1,6 +1,7 @@
 #include "shell/DarkAppearance.h"
 #include "shell/QuitSignals.h"
 #include "shell/Viewer.h"
+#include "tools/ScratchFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,10 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrivan Media Viewer"));
-    QApplication::setDesktopFileName(QStringLiteral("ostrivan-media-viewer"));
+    QApplication::setDesktopFileName(QStringLiteral("org.ostrivan.mediaviewer"));
     applyDarkAppearance();
+    // Scratch folders of an earlier run that was killed or crashed; a running instance's own stay locked.
+    removeStaleScratchDirectories(QDir::tempPath());
     const QuitSignals quitOnSignals;
     Viewer viewer;
     viewer.launch(QApplication::arguments().mid(1), QDir::currentPath());

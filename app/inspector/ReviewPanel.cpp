@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -138,6 +139,8 @@ QWidget *ReviewPanel::buildNotesSection()
     note = new QLineEdit;
     note->setPlaceholderText(QStringLiteral("Add a note at the marked time"));
     note->setAccessibleName(QStringLiteral("Review note text"));
+    // No silent cut at the field's default 32,767: saving tells the reviewer when a note is too long.
+    note->setMaxLength(std::numeric_limits<int>::max());
     QFont noteFont = note->font();
     noteFont.setPixelSize(13);
     note->setFont(noteFont);

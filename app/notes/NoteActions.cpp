@@ -1,5 +1,6 @@
 #include "common/FailureText.h"
 #include "inspector/ReviewPanel.h"
+#include "notes/NoteChanges.h"
 #include "notes/NoteText.h"
 #include "notes/TimeForms.h"
 #include "shell/Player.h"
@@ -25,6 +26,27 @@ void setSaveTitle(ReviewPanel &panel, const QString &title)
     panel.save->setAccessibleName(title);
 }
 
+bool deletedElsewhere(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ReviewError &e) {
+        return e.message == noteDeletedElsewhereMessage;
+    } catch (...) {
+        return false;
+    }
+}
+
+void selectNote(ReviewPanel &panel, const QUuid &id)
+{
+    const auto row = std::find_if(panel.notes().cbegin(), panel.notes().cend(), [&](const ReviewNote &n) { return n.id == id; })
+                     - panel.notes().cbegin();
+    if (row >= panel.notes().size())
+        return;
+    panel.notesTable->selectRow(int(row));
+    panel.notesTable->scrollTo(panel.notesTable->model()->index(int(row), 0));
+}
+
 } // namespace
 
 std::optional<ReviewNote> Viewer::selectedNote() const
@@ -48,6 +70,8 @@ void Viewer::clearNoteEditor()
 void Viewer::loadNotes(const QString &url)
 {
     try {
+        // Stamped before reading: a write in between only causes one extra reload.
+        notesStamp = noteStore.stamp(url);
         inspector->setNotes(noteStore.load(url));
     } catch (...) {
         // The unreadable file is never written again while this media stays open.
@@ -98,33 +122,38 @@ void Viewer::saveNote()
         inspector->setStatus(QStringLiteral("Enter a note before saving."));
         return;
     }
-    ReviewNotes working = inspector->notes();
-    QUuid target;
-    auto existing = working.end();
-    if (noteDraft->id)
-        existing = std::find_if(working.begin(), working.end(),
-                                [&](const ReviewNote &n) { return n.id == *noteDraft->id; });
-    if (existing != working.end()) {
-        existing->text = text;
-        target = existing->id;
-    } else {
-        // Also a draft whose note was deleted meanwhile: it comes back as a new note.
-        target = QUuid::createUuid();
-        working.append(ReviewNote{target, noteDraft->time, text});
-    }
-    sortNotes(working);
-    try {
-        noteStore.save(working, *currentURL);
-    } catch (...) {
-        inspector->setStatus(QStringLiteral("Could not save the note. ") + describe(std::current_exception()));
+    if (noteTooLong(text)) {
+        inspector->setStatus(noteTooLongMessage);
         return;
     }
-    inspector->setNotes(working);
+    // Applied to the file as it is now, so another window's notes are kept; an edited note goes by its id.
+    const QUuid target = noteDraft->id ? *noteDraft->id : QUuid::createUuid();
+    const qint64 time = noteDraft->time;
+    const bool editing = noteDraft->id.has_value();
+    StoredNotes stored;
+    try {
+        stored = noteStore.update(*currentURL, [&](ReviewNotes current) {
+            return editing ? withNoteText(std::move(current), target, text)
+                           : withNoteAdded(std::move(current), ReviewNote{target, time, text});
+        });
+    } catch (...) {
+        if (!deletedElsewhere(std::current_exception())) {
+            inspector->setStatus(QStringLiteral("Could not save the note. ") + describe(std::current_exception()));
+            return;
+        }
+        // The text stays in the field as a new note at the same time; Add keeps it, nothing comes back unasked.
+        noteDraft->id.reset();
+        setSaveTitle(*inspector, QStringLiteral("Add"));
+        inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(time));
+        reloadChangedNotes(true);
+        inspector->setStatus(noteDeletedElsewhereMessage);
+        refreshControls();
+        return;
+    }
+    inspector->setNotes(stored.notes);
+    notesStamp = stored.stamp;
     clearNoteEditor();
-    const auto row = std::find_if(working.cbegin(), working.cend(), [&](const ReviewNote &n) { return n.id == target; })
-                     - working.cbegin();
-    inspector->notesTable->selectRow(int(row));
-    inspector->notesTable->scrollTo(inspector->notesTable->model()->index(int(row), 0));
+    selectNote(*inspector, target);
     inspector->setStatus(QStringLiteral("Note saved on this device."));
     refreshControls();
 }
@@ -145,20 +174,48 @@ void Viewer::deleteNote()
         // The reviewer may have opened another file while the alert was up.
         if (answer.button != 0 || !self || self->currentURL != media)
             return;
-        ReviewNotes remaining = self->inspector->notes();
-        remaining.removeIf([&](const ReviewNote &n) { return n.id == id; });
+        StoredNotes stored;
         try {
-            self->noteStore.save(remaining, media);
+            stored = self->noteStore.update(media, [&](ReviewNotes current) { return withoutNote(std::move(current), id); });
         } catch (...) {
-            self->inspector->setStatus(QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
+            const bool gone = deletedElsewhere(std::current_exception());
+            if (gone)
+                self->reloadChangedNotes(true);
+            self->inspector->setStatus(gone ? noteDeletedElsewhereMessage
+                                            : QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
+            self->refreshControls();
             return;
         }
-        self->inspector->setNotes(remaining);
+        self->inspector->setNotes(stored.notes);
+        self->notesStamp = stored.stamp;
         if (self->noteDraft && self->noteDraft->id == id)
             self->clearNoteEditor();
         self->inspector->setStatus(QStringLiteral("Note deleted."));
         self->refreshControls();
     });
+}
+
+// From the refresh tick: another window (or process) rewrote this media's notes file, so the table shows the
+// file again. The draft and the selected note stay. A stat per tick is cheap and, unlike a directory watch,
+// sees a rename-replace as one change and needs no inotify (which network file systems lack).
+void Viewer::reloadChangedNotes(bool always)
+{
+    if (!currentURL || !notesWritable)
+        return;
+    const NotesFileStamp now = noteStore.stamp(*currentURL);
+    if (now == notesStamp && !always)
+        return;
+    ReviewNotes notes;
+    try {
+        notes = noteStore.load(*currentURL);
+    } catch (...) {
+        return; // left to the next save, which reports it and writes nothing
+    }
+    notesStamp = now;
+    const auto selected = selectedNote();
+    inspector->setNotes(std::move(notes));
+    if (selected)
+        selectNote(*inspector, selected->id);
 }
 
 void Viewer::jumpToNote()

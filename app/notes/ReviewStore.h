@@ -4,9 +4,30 @@
 #include "notes/ReviewNote.h"
 
 #include <QString>
+#include <functional>
+#include <sys/types.h>
+
+// What identifies one version of a notes file on disk: a rename-replace gives a new inode, a rewrite in place a
+// new time or size. All zero when the file does not exist.
+struct NotesFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+
+    friend bool operator==(const NotesFileStamp &, const NotesFileStamp &) = default;
+};
+
+// The file's contents after a locked change, and the stamp of the file as written.
+struct StoredNotes {
+    ReviewNotes notes;
+    NotesFileStamp stamp;
+};
 
 // Keeps each media file's notes in a JSON file of its own under `root`, named by the SHA-256 of the media
 // file's canonical path. No index, no cache: every load reads the whole file, every save rewrites it whole.
+// Writers in any process take an advisory lock on `root` itself (the notes file is replaced by rename, so it
+// cannot carry the lock).
 struct ReviewStore {
     QString root;
 
@@ -15,9 +36,15 @@ struct ReviewStore {
     // The media's notes, sorted; an absent file is an empty list. Throws ReviewError (invalid content or time)
     // or std::system_error (the file cannot be read).
     ReviewNotes load(const QString &media) const;
-    // Writes `notes` (already sorted) atomically as the media's notes file, creating `root` with 0700
-    // directories. Throws std::system_error; an earlier file stays as it was.
+    // Writes `notes` (already sorted) as the media's notes file, creating `root` with 0700 directories: every
+    // write checked, the file synced, renamed over the old one, the directory synced. Throws std::system_error;
+    // on any failure the earlier file stays byte for byte.
     void save(const ReviewNotes &notes, const QString &media) const;
+    // Under the lock: reads the file's current notes, applies `change` and writes its result (sorted) as save
+    // does. Whatever `change` throws is passed on and nothing is written; so is a load failure.
+    StoredNotes update(const QString &media, const std::function<ReviewNotes(ReviewNotes)> &change) const;
+    // The notes file's current stamp.
+    NotesFileStamp stamp(const QString &media) const;
 };
 
 // The largest time a stored note may have: 10 x 2^31-1 ms.

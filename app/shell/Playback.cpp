@@ -4,14 +4,25 @@
 #include "shell/MainWindow.h"
 #include "shell/Player.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <sys/stat.h>
 
 namespace {
 QString lastPathComponent(const QString &path)
 {
     return QFileInfo(path).fileName();
+}
+
+// A FIFO, a device, a socket or a directory: libVLC would wait on it, or read it without end, and never fail.
+// A missing path is left to the player, which reports it as it plays.
+bool existsButIsNoRegularFile(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 } // namespace
 
@@ -24,9 +35,18 @@ bool Viewer::startMedia(const QString &source, const QString &title, std::option
     availableTime = -1;
     reportedError = false;
     playedSinceLoad = false;
+    unplayable = false;
     window->filename->setText(title);
     window->empty->setText(QStringLiteral("Opening media…"));
     window->empty->show();
+    if (QDir::isAbsolutePath(source) && existsButIsNoRegularFile(source)) {
+        // Accepted as the media under review, and reported as unplayable by the next tick.
+        player->unload();
+        pendingSeek.reset();
+        pendingPause = false;
+        unplayable = true;
+        return true;
+    }
     if (!player->playFile(source, *window->surface)) {
         pendingSeek.reset();
         pendingPause = false;
@@ -66,7 +86,7 @@ void Viewer::togglePlay()
     if (!player || !currentURL)
         return;
     const PlayerState state = player->state();
-    if (state == PlayerState::Ended || state == PlayerState::Error) {
+    if (state == PlayerState::Ended || state == PlayerState::Error || unplayable) {
         // Reload from the beginning rather than seek in a finished or failed media.
         if (preview)
             startMedia(preview->url, window->filename->text(), std::nullopt);

@@ -97,6 +97,12 @@ bool Player::playFile(const QString &url, VideoSurface &surface)
     return libvlc_media_player_play(player) == 0;
 }
 
+void Player::unload()
+{
+    libvlc_media_player_stop(h->player.get());
+    libvlc_media_player_set_media(h->player.get(), nullptr);
+}
+
 void Player::detach(VideoSurface &surface)
 {
     libvlc_media_player_stop(h->player.get());

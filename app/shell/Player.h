@@ -25,6 +25,8 @@ public:
     // Starts one local file on `surface`. True when playback was requested; decoding failures show up later
     // as the error state. Callers stop the player first.
     bool playFile(const QString &url, VideoSurface &surface);
+    // Stops playback and forgets the loaded media, so nothing can resume it.
+    void unload();
     // Stops playback and takes the picture off `surface`.
     void detach(VideoSurface &surface);
 

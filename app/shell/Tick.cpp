@@ -54,7 +54,7 @@ void Viewer::refresh()
 
         if (state == PlayerState::Playing || state == PlayerState::Paused)
             playedSinceLoad = true;
-        const bool failed = state == PlayerState::Error
+        const bool failed = unplayable || state == PlayerState::Error
                             || (state == PlayerState::Ended && !playedSinceLoad && length <= 0);
         QLabel *empty = window->empty;
         if (state == PlayerState::Playing || state == PlayerState::Paused) {
@@ -68,6 +68,7 @@ void Viewer::refresh()
 
         smoke.sawTick(state == PlayerState::Playing && time >= 101 && hasVideo);
     }
+    reloadChangedNotes();
     refreshControls();
     checkSmokeVerdict();
 }

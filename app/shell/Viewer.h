@@ -140,6 +140,7 @@ private:
     ReviewStore noteStore;               // root: <generic data>/Ostrivan/Review Notes
     std::optional<NoteDraft> noteDraft;  // the note being written
     bool notesWritable = true;           // false when the open media's notes could not be read
+    NotesFileStamp notesStamp;           // the notes file as last read or written here
     std::optional<SpeechResult> speech;  // the last speech analysis
     std::optional<PreviewShown> preview; // the rendered preview being shown
     std::shared_ptr<RenderJob> job;      // the running external job
@@ -153,6 +154,7 @@ private:
     // libVLC 3 ends, rather than fails, on a missing or undecodable file; without this it would read as a
     // file that played to its end.
     bool playedSinceLoad = false;
+    bool unplayable = false; // the media is no regular file, so it was never handed to the player
     // A seek asked for while playing, made once the pause has settled: libVLC 3 keeps showing the old picture
     // when the seek and the pause reach a playing player together, although its time then reads right.
     struct SettlingSeek {
@@ -174,6 +176,7 @@ private:
     bool startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo);
     void clearReviewState();
     void loadNotes(const QString &url);
+    void reloadChangedNotes(bool always = false); // the notes file, when another process changed it
     void openDroppedFiles(const QList<QUrl> &urls);
     // Shows `next` in place of the shown preview (none goes back to no preview). `load` runs in between,
     // and only then does the old preview's folder go, so the player never reads a removed file.

@@ -14,16 +14,25 @@ QString renderFile(RenderJob &job, const QString &extension, const std::optional
     ScratchDirectory scratch(files, parent);
     const QString output = scratch.file(QStringLiteral("preview.") + extension);
 
-    render(output, job);
-    {
-        std::lock_guard lock(job.lock);
-        if (job.cancelled)
-            throw CancellationError{};
+    try {
+        render(output, job);
+        {
+            std::lock_guard lock(job.lock);
+            if (job.cancelled)
+                throw CancellationError{};
+        }
+        if (!destination) {
+            scratch.keep();
+            return output;
+        }
+        files.moveWithoutReplacing(output, *destination);
+        return *destination;
+    } catch (const CancellationError &) {
+        throw;
+    } catch (...) {
+        // A full disk is named as such, not as a fault of the media or the tool.
+        if (failedForLackOfSpace(std::current_exception(), scratch.path()))
+            throw ReviewError{notEnoughSpaceMessage};
+        throw;
     }
-    if (!destination) {
-        scratch.keep();
-        return output;
-    }
-    files.moveWithoutReplacing(output, *destination);
-    return *destination;
 }

@@ -1,5 +1,7 @@
 #include "tools/JobRunner.h"
 
+#include "tools/ProcessRunner.h"
+
 #include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
@@ -20,8 +22,9 @@ void waitForBodiesAtExit()
 {
     std::unique_lock lock(bodiesLock);
     closing = true;
-    // A cancelled child ends within moments of its terminate request; a bound keeps a stuck one from hanging exit.
-    bodiesDone.wait_for(lock, std::chrono::seconds(10), [] { return runningBodies == 0; });
+    // A cancelled program is killed once its grace has passed; the second after it is for the job's clean-up.
+    // Should a body still run then, the process ends anyway and its child dies with it (parent-death signal).
+    bodiesDone.wait_for(lock, terminateGrace + std::chrono::seconds(1), [] { return runningBodies == 0; });
 }
 
 } // namespace

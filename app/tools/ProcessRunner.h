@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 // Runs one program to completion on the calling (background) thread: no shell, standard output discarded,
 // standard error into `log` (emptied first). Returns on exit status 0; otherwise throws CancellationError
@@ -13,5 +14,9 @@
 // main thread: it blocks until the child exits.
 void runTool(const QString &executable, const QStringList &arguments, const QString &log, RenderJob &job);
 
-// Asks the job's running child, if any, to terminate and marks the job cancelled. Safe from any thread.
+// How long a cancelled program and everything it started get after SIGTERM before SIGKILL.
+inline constexpr std::chrono::milliseconds terminateGrace{2500};
+
+// Marks the job cancelled and sends SIGTERM to the running child's process group, if any; the runner sends
+// SIGKILL once terminateGrace has passed. Safe from any thread.
 void cancelRenderJob(RenderJob &job);

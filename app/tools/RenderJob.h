@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <sys/types.h>
 
@@ -10,4 +11,5 @@ public:
     std::mutex lock;
     pid_t active = 0; // the child the process runner waits for; 0 between programs
     bool cancelled = false;
+    std::chrono::steady_clock::time_point cancelledAt; // when `cancelled` was set: the grace counts from here
 };

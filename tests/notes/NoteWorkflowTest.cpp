@@ -1,5 +1,6 @@
 #include "ViewerHarness.h"
 #include "inspector/ReviewPanel.h"
+#include "notes/NoteChanges.h"
 #include "notes/NotesCodec.h"
 #include "shell/Player.h"
 #include "support/TestSupport.h"
@@ -53,6 +54,12 @@ struct Workflow : ::testing::Test {
     {
         panel().setNotes(notes);
     }
+    // Note actions apply their change to the file, so notes to act on are stored as well as shown.
+    void storeNotes(const ReviewNotes &notes)
+    {
+        probe(v()).noteStore.save(notes, media);
+        showNotes(notes);
+    }
 };
 
 } // namespace
@@ -93,7 +100,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
 {
     openPaused();
     const qint64 t = probe(v()).availableTime;
-    showNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
+    storeNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
 
     v().markTime();
     panel().note->setText("third");
@@ -130,7 +137,7 @@ TEST_F(Workflow, DuplicateIdsAndDeleting)
 {
     openPaused();
     const qint64 t = probe(v()).availableTime;
-    showNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
+    storeNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
 
     // Editing the second duplicate changes the first in list order.
     selectRow(1);
@@ -290,4 +297,72 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
     v().exportNotes();
     EXPECT_EQ(panel().status->text(), "A note is outside the editor’s supported frame range.");
     EXPECT_EQ(h->asked().savePanels.size(), 1);
+}
+
+// Another window (here another store writing the same file) adds and deletes notes: this one shows them at the
+// next tick with its draft kept, and editing or deleting the note gone elsewhere says so without bringing it
+// back; the edited text stays as a new note to add.
+TEST_F(Workflow, AnotherWindowsChangesAreShownAndNeverUndone)
+{
+    openPaused();
+    const ReviewStore otherWindow{probe(v()).noteStore.root};
+    storeNotes({{idA, 1000, "mine"}});
+    v().markTime();
+    panel().note->setText("half-written");
+    otherWindow.update(media, [](ReviewNotes n) { return withNoteAdded(std::move(n), {idB, 2000, "theirs"}); });
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().notes().size() == 2; }));
+    EXPECT_EQ(panel().note->text(), "half-written");
+    ASSERT_TRUE(probe(v()).noteDraft);
+    v().saveNote();
+    EXPECT_EQ(stored().size(), 3);
+
+    selectRow(int(std::find_if(panel().notes().cbegin(), panel().notes().cend(), [](const ReviewNote &n) { return n.id == idA; })
+                  - panel().notes().cbegin()));
+    v().editNote();
+    ASSERT_EQ(probe(v()).noteDraft->id, idA);
+    panel().note->setText("mine, edited");
+    otherWindow.update(media, [](ReviewNotes n) { return withoutNote(std::move(n), idA); });
+    v().saveNote();
+    EXPECT_EQ(panel().status->text(), "This note was deleted in another window.");
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(panel().notes(), stored());
+    EXPECT_EQ(panel().note->text(), "mine, edited");
+    EXPECT_EQ(panel().save->text(), "Add");
+    v().saveNote(); // the reviewer keeps the text as a new note
+    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+    EXPECT_EQ(stored().size(), 3);
+
+    showNotes(panel().notes() + ReviewNotes{{QUuid::createUuid(), 5000, "already gone"}});
+    selectRow(int(panel().notes().size()) - 1);
+    h->answerAlert({0, -1});
+    v().deleteNote();
+    EXPECT_EQ(panel().status->text(), "This note was deleted in another window.");
+    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(panel().notes(), stored());
+}
+
+// A pasted note beyond the field's old 32,767-character cut is saved whole; past the stated limit the reviewer
+// is told and nothing is written.
+TEST_F(Workflow, LongNotesAreSavedWholeOrRefusedBeforeSaving)
+{
+    openPaused();
+    const struct {
+        qsizetype length;
+        bool saved;
+    } cases[] = {{40000, true}, {maxNoteLength + 1, false}};
+    for (const auto &c : cases) {
+        v().markTime();
+        panel().note->setText(QString(int(c.length), QLatin1Char('x')));
+        const ReviewNotes before = probe(v()).noteStore.load(media);
+        v().saveNote();
+        if (c.saved) {
+            EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+            ASSERT_EQ(stored().size(), before.size() + 1);
+            EXPECT_EQ(stored().last().text.size(), c.length);
+        } else {
+            EXPECT_EQ(panel().status->text(), "This note is too long to save. Keep it under 100,000 characters.");
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(panel().note->text().size(), c.length) << "the draft keeps the text";
+        }
+    }
 }

@@ -1,9 +1,11 @@
 #include "common/BaseName.h"
+#include "notes/NoteChanges.h"
 #include "notes/NoteExports.h"
 #include "notes/NotesCodec.h"
 #include "notes/TimeForms.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -183,4 +185,38 @@ TEST(NoteExports, BaseNames)
     EXPECT_EQ(baseName(QStringLiteral("/m/interview.final.mov")), QStringLiteral("interview.final"));
     EXPECT_EQ(baseName(QStringLiteral("/m/README")), QStringLiteral("README"));
     EXPECT_EQ(baseName(QStringLiteral("/m/.hidden")), QStringLiteral(".hidden"));
+}
+
+// Each action's one change, made on whatever the file holds now: a note another window deleted is reported,
+// never brought back; duplicates of one id behave as before (edit the first, delete all).
+TEST(NoteChanges, ChangesByIdAndTheLengthLimit)
+{
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), gone = QUuid::createUuid();
+    const ReviewNotes notes{{a, 1, "one"}, {a, 2, "two"}, {b, 3, "three"}};
+    const ReviewNotes edited = withNoteText(notes, a, "new");
+    EXPECT_EQ(edited, (ReviewNotes{{a, 1, "new"}, {a, 2, "two"}, {b, 3, "three"}}));
+    EXPECT_EQ(withoutNote(notes, a), (ReviewNotes{{b, 3, "three"}}));
+    EXPECT_EQ(withNoteAdded(notes, {gone, 0, "x"}).size(), 4);
+    for (const auto &change : std::initializer_list<std::function<void()>>{
+             [&] { withNoteText(notes, gone, "x"); }, [&] { withoutNote(notes, gone); }}) {
+        try {
+            change();
+            ADD_FAILURE() << "a missing note was changed";
+        } catch (const ReviewError &e) {
+            EXPECT_EQ(e.message, "This note was deleted in another window.");
+        }
+    }
+
+    const QString emoji = QStringLiteral("😀");
+    const struct {
+        QString text;
+        bool tooLong;
+    } lengths[] = {
+        {QString(int(maxNoteLength), QLatin1Char('a')), false},
+        {QString(int(maxNoteLength) + 1, QLatin1Char('a')), true},
+        {emoji.repeated(maxNoteLength), false}, // twice as many UTF-16 units, still the limit in characters
+        {emoji.repeated(maxNoteLength) + "a", true},
+    };
+    for (const auto &row : lengths)
+        EXPECT_EQ(noteTooLong(row.text), row.tooLong) << row.text.size();
 }

@@ -13,7 +13,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QSet>
+#include <array>
 #include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -200,4 +205,101 @@ TEST_F(StoreFixture, KilledWriterLeavesOldOrNewList)
     // The next completed save clears what the killed ones left.
     store.save(saveLoopNotes(3), media);
     EXPECT_EQ(QDir(store.root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+}
+
+namespace {
+
+// A 64 KB tmpfs for the store, where the test may mount one (root); unmounted when done.
+struct SmallDisk {
+    QString path;
+    bool mounted = false;
+    explicit SmallDisk(const QString &where) : path(where)
+    {
+        QDir().mkpath(path);
+        mounted = ::geteuid() == 0
+                  && ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+    }
+};
+
+// Saves `notes` in a forked child limited to `limit` bytes per file (SIGXFSZ ignored, so writes fail with
+// EFBIG); returns the errno the save failed with, 0 when it succeeded.
+int saveWithFileSizeLimit(const ReviewStore &store, const ReviewNotes &notes, const QString &media, rlim_t limit)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            store.save(notes, media);
+        } catch (const std::system_error &e) {
+            ::_exit(e.code().value());
+        } catch (...) {
+            ::_exit(255);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// A write that fails part-way (file size limit, full disk) leaves the earlier file byte for byte and nothing
+// beside it, and reports the system's own error.
+TEST_F(StoreFixture, AFailedWriteLeavesTheOldFileByteForByte)
+{
+    const ReviewNotes before = saveLoopNotes(20);
+    const ReviewNotes bigger = saveLoopNotes(600); // larger than the 64 KB disk
+    store.save(before, media);
+    const QByteArray old = testsupport::readAll(store.noteFile(media));
+    ASSERT_GT(encodeNotes(bigger).size(), 70 * 1024);
+
+    EXPECT_EQ(saveWithFileSizeLimit(store, bigger, media, rlim_t(old.size() + 100)), EFBIG);
+    EXPECT_EQ(testsupport::readAll(store.noteFile(media)), old);
+    EXPECT_EQ(QDir(store.root).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const SmallDisk disk(home.path() + "/small");
+    if (!disk.mounted)
+        GTEST_SKIP() << "a 64 KB tmpfs cannot be mounted here (needs root); the full-disk case is skipped";
+    const ReviewStore full{disk.path + "/Review Notes"};
+    full.save(before, media);
+    try {
+        full.save(bigger, media);
+        ADD_FAILURE() << "a save larger than the disk succeeded";
+    } catch (const std::system_error &e) {
+        EXPECT_EQ(e.code().value(), ENOSPC);
+        EXPECT_EQ(e.code().message(), "No space left on device");
+    }
+    EXPECT_EQ(testsupport::readAll(full.noteFile(media)), old);
+    EXPECT_EQ(QDir(full.root).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Two processes adding notes at once, each through a locked re-read: no note is lost and the file stays valid.
+TEST_F(StoreFixture, TwoProcessesAddingAtOnceKeepEveryNote)
+{
+    const QString saver = QCoreApplication::applicationDirPath() + "/notes_save_loop";
+    std::array<QProcess, 2> writers;
+    for (int i = 0; i < 2; ++i)
+        writers[i].start(saver, {"add", store.root, media, "100", i ? "second" : "first"});
+    for (QProcess &writer : writers) {
+        ASSERT_TRUE(writer.waitForFinished(120000));
+        EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().constData();
+    }
+    ReviewNotes loaded;
+    ASSERT_NO_THROW(loaded = store.load(media));
+    ASSERT_EQ(loaded.size(), 200);
+    QSet<QString> texts;
+    for (const ReviewNote &n : loaded)
+        texts.insert(n.text);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_TRUE(texts.contains(QStringLiteral("first %1").arg(i))) << i;
+        EXPECT_TRUE(texts.contains(QStringLiteral("second %1").arg(i))) << i;
+    }
 }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -127,4 +128,23 @@ TEST(ScratchFiles, RaceWithAFileAppearingAtTheDestination)
         }
     }
     std::printf("moves first: %d, other writer first: %d\n", movesWon, othersWon);
+}
+
+// A scratch directory without its owner's lock file is stale only once it is old: a younger one may be one
+// being made at this moment.
+TEST(ScratchFiles, UnlockedDirectoriesAreStaleOnlyOnceOld)
+{
+    QTemporaryDir parent;
+    const QString fresh = parent.filePath(".ostrivan-fresh"), old = parent.filePath(".ostrivan-old");
+    const QString unlocked = parent.filePath(".ostrivan-unlocked"), other = parent.filePath("ostrivan-other");
+    for (const QString &d : {fresh, old, unlocked, other})
+        ASSERT_TRUE(QDir().mkpath(d));
+    ASSERT_TRUE(testsupport::writeAll(unlocked + "/.owner.lock", ""));
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(old).constData(), hourAgo), 0);
+    EXPECT_EQ(removeStaleScratchDirectories(parent.path()), 2);
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_FALSE(QFileInfo::exists(unlocked));
 }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #define REQUIRE_MEDIA(m)                                                                                          \
     const GeneratedMedia *m = generatedMedia();                                                                   \
@@ -110,11 +111,16 @@ TEST(Playback, EndOfFileShowsLengthTwiceAndPlayRestarts)
 TEST(Playback, UndecodableFileIsReportedOnceAndStaysCurrent)
 {
     REQUIRE_MEDIA(media);
-    // libVLC ends these without ever playing, instead of entering its error state.
-    for (const QString &path : {media->garbage, media->directory + "/missing.mp4", media->directory}) {
+    // libVLC ends the first three without ever playing, instead of entering its error state; it would wait on
+    // a FIFO or read a device without end, so what is no regular file is refused before it.
+    const QString fifo = media->directory + "/pipe.mp4";
+    ASSERT_TRUE(QFile::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const QString &path : {media->garbage, media->directory + "/missing.mp4", media->directory, fifo,
+                                QString("/dev/zero")}) {
         ViewerHarness h({"--open", path});
         ASSERT_TRUE(probe(h).player);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).reportedError; }))
+        const bool regularOrMissing = path == media->garbage || path.endsWith("missing.mp4");
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).reportedError; }, regularOrMissing ? 10000 : 2000))
             << path.toStdString() << ": state " << int(h.playerState()) << ", placeholder \""
             << probe(h).empty->text().toStdString() << "\", time " << probe(h).elapsed->text().toStdString();
         EXPECT_TRUE(placeholderShows(h.viewer(), "This file could not be played"));

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -215,4 +217,43 @@ TEST_F(FileJob, RandomCancelMomentsLeaveEitherNothingOrTheWholeFile)
     EXPECT_GT(cancelled, 0);
     EXPECT_GT(completed, 0);
     std::printf("random cancels: %d cancelled, %d completed\n", cancelled, completed);
+}
+
+// A render or export stopped by a full disk says so, in place of the tool's own words, and leaves nothing; an
+// ordinary failure on a roomy disk keeps the tool's line.
+TEST_F(FileJob, AFullDiskIsNamedAndLeavesNothing)
+{
+    const QString fullDisk = exports.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(fullDisk));
+    const bool mounted = ::geteuid() == 0
+                         && ::mount("tmpfs", QFile::encodeName(fullDisk).constData(), "tmpfs", 0, "size=64k") == 0;
+    const struct {
+        const char *name;
+        QString folder;
+        QByteArray body;
+        QString expected;
+    } cases[] = {
+        {"tool names the error", exports.path(), "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1",
+         notEnoughSpaceMessage},
+        {"plain failure", exports.path(), "echo 'Conversion failed!' >&2; exit 1", "Conversion failed!"},
+        {"disk fills up", fullDisk, "head -c 1048576 /dev/zero > \"$1\" || { echo 'write failed' >&2; exit 1; }",
+         notEnoughSpaceMessage},
+    };
+    for (const auto &c : cases) {
+        if (c.folder == fullDisk && !mounted) {
+            std::cout << "a 64 KB tmpfs cannot be mounted here (needs root); skipping \"" << c.name << "\"\n";
+            continue;
+        }
+        const QString destination = c.folder + "/export.wav";
+        const QString program = writeScript(temp.path(), "render", c.body);
+        RenderJob job;
+        const auto outcome = runFileJob(job, destination, [&](const QString &output, RenderJob &running) {
+            runTool(program, {output}, QFileInfo(output).dir().filePath("effect.log"), running);
+        });
+        EXPECT_EQ(outcome.failure.message, c.expected) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(destination)) << c.name;
+        EXPECT_TRUE(scratchEntries(c.folder).isEmpty()) << c.name;
+    }
+    if (mounted)
+        ::umount2(QFile::encodeName(fullDisk).constData(), MNT_DETACH);
 }

@@ -1,9 +1,14 @@
 #include "tools/ProcessRunner.h"
+#include "tools/ScratchFiles.h"
 
 #include "ToolScripts.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
@@ -200,4 +205,84 @@ TEST_F(ProcessRunner, ACancelledChainStopsBeforeItsNextProgram)
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(readAll(log()), "ran\n"); // the second run did not empty it
+}
+
+// Cancel ends a program that ignores or traps SIGTERM, and whatever it started, within the grace.
+TEST_F(ProcessRunner, CancelEndsStubbornProgramsAndTheirChildrenWithinTheGrace)
+{
+    const std::pair<const char *, QByteArray> scripts[] = {
+        {"traps", "trap 'echo still here >&2' TERM; echo $$ > \"$1.t\"; mv \"$1.t\" \"$1\"; while :; do sleep 1; done"},
+        {"starts a child", "sleep 30 & echo $$ $! > \"$1.t\"; mv \"$1.t\" \"$1\"; wait"},
+        {"both", "trap '' TERM; sleep 30 & echo $$ $! > \"$1.t\"; mv \"$1.t\" \"$1\"; wait; wait"},
+    };
+    for (const auto &[name, body] : scripts) {
+        const QString pidFile = dir.filePath(QString::fromLatin1(name) + ".pids");
+        RenderJob job;
+        std::optional<RunResult> result;
+        std::thread worker([&, program = script("stubborn", body)] { result = run(program, {pidFile}, log(), job); });
+        const auto begin = std::chrono::steady_clock::now();
+        while (!QFile::exists(pidFile) && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const QList<pid_t> pids = writtenPids(pidFile);
+        ASSERT_FALSE(pids.isEmpty()) << name;
+        const auto cancelled = std::chrono::steady_clock::now();
+        cancelRenderJob(job);
+        worker.join();
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->failure.cancelled) << name;
+        // A killed process needs a moment to be gone; the bound is the grace and one second.
+        const auto deadline = cancelled + terminateGrace + std::chrono::seconds(1);
+        for (const pid_t pid : pids) {
+            while (processAlive(pid) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(processAlive(pid)) << name << ": " << pid;
+        }
+    }
+    expectNoChildrenLeft();
+}
+
+// Neither a killed application nor a quitting one leaves its tool running; a killed one's scratch directory is
+// stale at the next start, while a running process's own is kept.
+TEST_F(ProcessRunner, ChildrenNeverOutliveTheApplication)
+{
+    const QString helper = QCoreApplication::applicationDirPath() + "/tools_job_child";
+    ASSERT_TRUE(QFileInfo(helper).isExecutable());
+    const QString scratchParent = dir.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(scratchParent));
+    const QString ours = makeScratchDirectory(scratchParent);
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"kill", "echo $$ > \"$1.t\"; mv \"$1.t\" \"$1\"; exec sleep 30"},
+        {"quit", "trap '' TERM; sleep 30 & echo $$ $! > \"$1.t\"; mv \"$1.t\" \"$1\"; wait; wait"},
+    };
+    for (const auto &[mode, body] : cases) {
+        const QString pidFile = dir.filePath(QString::fromLatin1(mode) + ".pids");
+        QProcess app;
+        app.start(helper, {mode, script(QString::fromLatin1(mode) + ".sh", body), pidFile, scratchParent});
+        ASSERT_TRUE(app.waitForStarted());
+        const auto begin = std::chrono::steady_clock::now();
+        while (!QFile::exists(pidFile) && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const QList<pid_t> pids = writtenPids(pidFile);
+        ASSERT_FALSE(pids.isEmpty()) << mode;
+        const auto started = std::chrono::steady_clock::now();
+        if (QByteArray(mode) == "kill")
+            ::kill(pid_t(app.processId()), SIGKILL);
+        ASSERT_TRUE(app.waitForFinished(20000)) << mode;
+        if (QByteArray(mode) == "quit") {
+            EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, terminateGrace + std::chrono::seconds(2));
+        }
+        // A SIGKILL lands asynchronously: each process has one second to be gone.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (const pid_t pid : pids) {
+            while (processAlive(pid) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(processAlive(pid)) << mode << ": " << pid;
+        }
+    }
+    // The helper left two scratch directories, its owner gone; ours is still held.
+    EXPECT_EQ(removeStaleScratchDirectories(scratchParent), 2);
+    EXPECT_EQ(QDir(scratchParent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(ours).fileName()});
+    removeItemQuietly(ours);
 }

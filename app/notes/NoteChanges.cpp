@@ -1,0 +1,33 @@
+#include "notes/NoteChanges.h"
+
+#include <algorithm>
+
+bool noteTooLong(const QString &text)
+{
+    if (text.size() <= maxNoteLength)
+        return false; // fewer UTF-16 units than the limit: fewer code points too
+    const auto pairs = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    return text.size() - pairs > maxNoteLength;
+}
+
+ReviewNotes withNoteAdded(ReviewNotes notes, const ReviewNote &note)
+{
+    notes.append(note);
+    return notes;
+}
+
+ReviewNotes withNoteText(ReviewNotes notes, const QUuid &id, const QString &text)
+{
+    const auto it = std::find_if(notes.begin(), notes.end(), [&](const ReviewNote &n) { return n.id == id; });
+    if (it == notes.end())
+        throw ReviewError{noteDeletedElsewhereMessage};
+    it->text = text;
+    return notes;
+}
+
+ReviewNotes withoutNote(ReviewNotes notes, const QUuid &id)
+{
+    if (notes.removeIf([&](const ReviewNote &n) { return n.id == id; }) == 0)
+        throw ReviewError{noteDeletedElsewhereMessage};
+    return notes;
+}

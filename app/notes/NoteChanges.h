@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/ReviewError.h"
+#include "notes/ReviewNote.h"
+
+// The one change each note action makes, applied to the notes file's current contents (which another window
+// may have changed since this one read them). Pure.
+
+// The longest note text, in code points. Far above any review note; past it the reviewer is told before saving.
+inline constexpr qsizetype maxNoteLength = 100000;
+inline const QString noteTooLongMessage =
+    QStringLiteral("This note is too long to save. Keep it under 100,000 characters.");
+inline const QString noteDeletedElsewhereMessage = QStringLiteral("This note was deleted in another window.");
+
+// True when `text` holds more than maxNoteLength code points.
+bool noteTooLong(const QString &text);
+
+// `notes` with `note` appended (the caller sorts).
+ReviewNotes withNoteAdded(ReviewNotes notes, const ReviewNote &note);
+// `notes` with the first note of `id` given `text`; throws ReviewError(noteDeletedElsewhereMessage) when none has it.
+ReviewNotes withNoteText(ReviewNotes notes, const QUuid &id, const QString &text);
+// `notes` without any note of `id`; throws ReviewError(noteDeletedElsewhereMessage) when none has it.
+ReviewNotes withoutNote(ReviewNotes notes, const QUuid &id);
