@@ -1,4 +1,5 @@
 #include "shell/DarkAppearance.h"
+#include "shell/MediaAlias.h"
 #include "shell/QuitSignals.h"
 #include "shell/Viewer.h"
 #include "tools/ScratchFiles.h"
@@ -21,7 +22,11 @@ int main(int argc, char **argv)
     removeStaleScratchDirectories(QDir::tempPath());
     const QuitSignals quitOnSignals;
     Viewer viewer;
-    viewer.launch(QApplication::arguments().mid(1), QDir::currentPath());
+    // From the bytes the desktop gave: a file name that is no UTF-8 would not survive QApplication::arguments().
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << mediaPathFromBytes(QByteArray(argv[i]));
+    viewer.launch(arguments, QDir::currentPath());
     app.exec();
     return 0;
 }

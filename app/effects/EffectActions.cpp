@@ -3,6 +3,7 @@
 #include "effects/MediaEffect.h"
 #include "effects/RenderEffect.h"
 #include "inspector/ReviewPanel.h"
+#include "shell/MediaAlias.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -58,7 +59,7 @@ void Viewer::exportEffect()
     const QString extension = effectExtension(effect);
     const QString source = *currentURL;
     QPointer<Viewer> self(this);
-    chooseExportDestination(defaultEffectExportName(source, effect), extension,
+    chooseExportDestination(defaultEffectExportName(mediaDisplayName(source), effect), extension,
                             [self, effect, extension, source, tools = *tools](const QString &destination) {
                                 if (!self)
                                     return;

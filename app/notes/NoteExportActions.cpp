@@ -2,6 +2,7 @@
 #include "inspector/ReviewPanel.h"
 #include "notes/NoteExportFormats.h"
 #include "notes/NoteExports.h"
+#include "shell/MediaAlias.h"
 #include "shell/Viewer.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ void Viewer::exportNotes()
         return;
     const NoteExportFormat &format = formats[index];
     const ReviewNotes notes = inspector->notes(); // what is exported, whatever happens while dialogs are up
-    const QString base = baseName(*currentURL);
+    const QString base = baseName(mediaDisplayName(*currentURL));
     if (format.frameRateQuestion.isEmpty())
         exportAs(*this, format, notes, base, {});
     else

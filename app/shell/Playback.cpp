@@ -2,6 +2,7 @@
 
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
+#include "shell/MediaAlias.h"
 #include "shell/Player.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 namespace {
 QString lastPathComponent(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return mediaDisplayName(path);
 }
 
 // A FIFO, a device, a socket or a directory: libVLC would wait on it, or read it without end, and never fail.

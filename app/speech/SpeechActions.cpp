@@ -2,6 +2,7 @@
 
 #include "common/BaseName.h"
 #include "inspector/ReviewPanel.h"
+#include "shell/MediaAlias.h"
 #include "shell/Player.h"
 #include "speech/SpeechAnalysis.h"
 #include "speech/SpeechCommands.h"
@@ -49,7 +50,7 @@ void Viewer::exportSRT()
         return;
     const QByteArray srt = speech->srt; // written exactly as the recogniser wrote it
     QPointer<Viewer> self(this);
-    chooseExportDestination(baseName(*currentURL), QStringLiteral("srt"),
+    chooseExportDestination(baseName(mediaDisplayName(*currentURL)), QStringLiteral("srt"),
                             [self, srt](const QString &destination) {
                                 if (self)
                                     self->writeExport(srt, destination, captionsExportedMessage);
@@ -88,7 +89,7 @@ void Viewer::exportClip()
     const QString media = *currentURL;
     QPointer<Viewer> self(this);
     chooseExportDestination(
-        clipExportBaseName(QFileInfo(media).fileName(), clip.start), QStringLiteral("mp4"),
+        clipExportBaseName(mediaDisplayName(media), clip.start), QStringLiteral("mp4"),
         [self, engine, clip, media](const QString &destination) {
             if (!self)
                 return;

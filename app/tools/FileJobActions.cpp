@@ -1,6 +1,7 @@
 #include "shell/Viewer.h"
 
 #include "inspector/ReviewPanel.h"
+#include "shell/MediaAlias.h"
 #include "shell/Player.h"
 #include "tools/ScratchFiles.h"
 
@@ -29,7 +30,7 @@ void Viewer::finishFileJob(const QString &output, const std::optional<QString> &
         inspector->setStatus(QStringLiteral("Export complete."));
         return;
     }
-    const QString title = QStringLiteral("Preview • ") + (currentURL ? QFileInfo(*currentURL).fileName() : QString());
+    const QString title = QStringLiteral("Preview • ") + (currentURL ? mediaDisplayName(*currentURL) : QString());
     // Only once the newer preview is loaded does the older one's directory go.
     replacePreview(PreviewShown{output, start}, [&] {
         if (player)

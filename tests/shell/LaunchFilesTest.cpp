@@ -1,10 +1,16 @@
+#include "notes/ReviewStore.h"
 #include "shell/DroppedFile.h"
+#include "shell/MediaAlias.h"
 #include "shell/PluginPath.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QUrl>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 TEST(DroppedFile, OnlyOneExistingLocalFile)
 {
@@ -36,4 +42,37 @@ TEST(PluginPath, ReadsTheEntryOnlyWhenItIsOneString)
 
     ASSERT_TRUE(testsupport::writeAll(dir.path() + "/Info.ini", "OstrivanVLCPlugins=/a, /b\n"));
     EXPECT_FALSE(vlcPluginEntry(dir.path())) << "a list is not a string";
+}
+
+// Two files whose names differ only in bytes that are no UTF-8: each stays its own file, by path, by drop and
+// in the notes store, and shows its name with a replacement character.
+TEST(MediaAlias, NamesThatAreNoUtf8ReachTheirOwnFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path()) + "/take-";
+    const QByteArray names[] = {base + "\xff.mov", base + "\xfe.mov"};
+    for (const QByteArray &name : names) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, name.constData(), size_t(name.size())), name.size());
+        ::close(fd);
+    }
+    const QString first = mediaPathFromBytes(names[0]);
+    const QString second = mediaPathFromBytes(names[1]);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(mediaPathFromBytes(names[0]), first) << "one alias per file";
+    for (const auto &[path, name] : {std::pair{first, names[0]}, std::pair{second, names[1]}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(file.readAll(), name);
+        EXPECT_EQ(mediaDisplayName(path), QString::fromUtf8("take-\uFFFD.mov"));
+        EXPECT_EQ(canonicalMediaPath(path), name) << "notes are kept under the file's own bytes";
+        const QUrl dropped(QString::fromLatin1("file://" + name.toPercentEncoding("/")));
+        EXPECT_EQ(droppedFile({dropped}), path);
+    }
+    ReviewStore store{dir.path() + "/notes"};
+    EXPECT_NE(store.noteFile(first), store.noteFile(second));
+    EXPECT_EQ(mediaPathFromBytes("plain/name.mov"), QString("plain/name.mov"));
+    for (const QByteArray &name : names)
+        ::unlink(name.constData()); // QTemporaryDir cannot name them
 }

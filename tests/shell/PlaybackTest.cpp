@@ -2,10 +2,12 @@
 #include "ViewerHarness.h"
 
 #include "inspector/ReviewPanel.h"
+#include "shell/MediaAlias.h"
 #include "shell/Player.h"
 #include "shell/VideoSurface.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -14,6 +16,7 @@
 #include <QSlider>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #define REQUIRE_MEDIA(m)                                                                                          \
     const GeneratedMedia *m = generatedMedia();                                                                   \
@@ -246,4 +249,17 @@ TEST(Playback, PlayerRefusesAnythingButALocalPathWithoutTouchingTheMedia)
         EXPECT_FALSE(probe(h).player->playFile(url, *probe(h).surface)) << url.toStdString();
     EXPECT_EQ(probe(h).player->mediaLocation(), current);
     EXPECT_EQ(h.playerState(), PlayerState::Playing);
+}
+
+TEST(Playback, AFileNamedWithBytesThatAreNoUtf8Plays)
+{
+    REQUIRE_MEDIA(media);
+    const QByteArray name = QFile::encodeName(media->directory) + "/take-\xff.mp4";
+    ASSERT_EQ(::link(QFile::encodeName(media->video).constData(), name.constData()), 0);
+    {
+        ViewerHarness h({"--open", mediaPathFromBytes(name)});
+        EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
+        EXPECT_EQ(probe(h).filename->text(), QString::fromUtf8("take-\uFFFD.mp4"));
+    }
+    ::unlink(name.constData());
 }
