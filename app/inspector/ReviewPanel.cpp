@@ -2,8 +2,11 @@
 #include "shell/Colours.h"
 
 #include "inspector/BusySpinner.h"
+#include "inspector/LabelledPopUp.h"
 #include "inspector/ReviewTableModels.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,9 +39,11 @@ QPushButton *button(const QString &title)
     return b;
 }
 
-QComboBox *popUp(const QStringList &items, const QString &accessibleName)
+QComboBox *popUp(const QStringList &items, const QString &accessibleName, bool announcedByLabel = true)
 {
     auto *box = new QComboBox;
+    if (announcedByLabel)
+        announceByLabel(box);
     box->addItems(items);
     box->setAccessibleName(accessibleName);
     return box;
@@ -85,6 +90,8 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Ostrivan review inspector"));
     notesModel = new NotesTableModel(noteList, this);
+    notesFilter = new NotesFilterModel(this);
+    notesFilter->setSourceModel(notesModel);
     clipsModel = new ClipsTableModel(clipList, this);
 
     tabs = new QTabBar;
@@ -112,6 +119,7 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
     connect(tabs, &QTabBar::currentChanged, this, [this](int) { changeTab(); });
     tabs->setCurrentIndex(0);
     changeTab();
+    setTabOrder();
     cancel->hide();
     original->hide();
     spinner->hide();
@@ -141,15 +149,27 @@ QWidget *ReviewPanel::buildNotesSection()
     remove->setPalette(orange);
     exportNotes = popUp({QStringLiteral("Export Notes…"), QStringLiteral("Kdenlive Markers (.json)"),
                          QStringLiteral("Audacity Labels (.txt)")},
-                        QStringLiteral("Export Notes…"));
+                        QStringLiteral("Export Notes…"), false);
     draft = makeWrappingLabel(QStringLiteral("Open a file to start reviewing."), 3);
-    notesTable = makeTable(notesModel, QStringLiteral("Saved review notes"));
+    noteFilter = new QLineEdit;
+    noteFilter->setPlaceholderText(QStringLiteral("Filter notes"));
+    noteFilter->setAccessibleName(QStringLiteral("Filter notes"));
+    noteFilter->setClearButtonEnabled(true);
+    for (QAbstractButton *clear : noteFilter->findChildren<QAbstractButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
+    notesTable = makeTable(notesFilter, QStringLiteral("Saved review notes"));
+    connect(noteFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
+        notesFilter->setFilterText(text);
+        if (selectionChanged)
+            selectionChanged();
+    });
 
     auto *layout = stack(section);
     layout->addWidget(sectionTitle(QStringLiteral("Review notes")));
     layout->addWidget(draft);
     layout->addLayout(row({mark}));
     layout->addLayout(row({note, save}, false));
+    layout->addWidget(noteFilter);
     layout->addWidget(notesTable, 1);
     layout->addLayout(row({jump, edit, remove}));
     layout->addWidget(exportNotes);
@@ -205,6 +225,7 @@ QWidget *ReviewPanel::buildFooter()
     spinner = new BusySpinner;
     status = makeWrappingLabel(QString(), 2);
     status->setAccessibleName(QStringLiteral("Status"));
+    status->setAccessibleDescription(QStringLiteral("Status line"));
     original = button(QStringLiteral("Original"));
     cancel = button(QStringLiteral("Cancel Job"));
     auto *layout = new QHBoxLayout(footer);
@@ -217,24 +238,13 @@ QWidget *ReviewPanel::buildFooter()
     return footer;
 }
 
-QTableView *ReviewPanel::makeTable(NotesTableModel *model, const QString &accessibleName)
+QTableView *ReviewPanel::makeTable(QAbstractItemModel *model, const QString &accessibleName)
 {
     auto *table = new QTableView;
     table->setModel(model);
-    configureTable(table, accessibleName);
-    return table;
-}
-
-QTableView *ReviewPanel::makeTable(ClipsTableModel *model, const QString &accessibleName)
-{
-    auto *table = new QTableView;
-    table->setModel(model);
-    configureTable(table, accessibleName);
-    return table;
-}
-
-void ReviewPanel::configureTable(QTableView *table, const QString &accessibleName)
-{
+    table->setItemDelegate(new WrappingToolTipDelegate(table));
+    // Tab leaves the table; arrows move between rows.
+    table->setTabKeyNavigation(false);
     table->setAccessibleName(accessibleName);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -261,6 +271,18 @@ void ReviewPanel::configureTable(QTableView *table, const QString &accessibleNam
         if (selectionChanged)
             selectionChanged();
     });
+    return table;
+}
+
+void ReviewPanel::setTabOrder()
+{
+    // Reading order: tabs, then each section top to bottom, then the footer (hidden sections are skipped).
+    const QList<QWidget *> chain{tabs,       mark,        note,          save,        noteFilter, notesTable,
+                                 jump,       edit,        remove,        exportNotes, effect,     previewEffect,
+                                 exportEffect, language,  transcribe,    saveSRT,     clipsTable, previewClip,
+                                 exportClip, original,    cancel};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ReviewPanel::changeTab()
@@ -288,10 +310,39 @@ int ReviewPanel::selectedRow(const QTableView *table)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+int ReviewPanel::selectedNoteIndex() const
+{
+    const int row = selectedRow(notesTable);
+    if (row < 0)
+        return -1;
+    return notesFilter->mapToSource(notesFilter->index(row, 0)).row();
+}
+
+void ReviewPanel::selectNote(int index)
+{
+    const QModelIndex source = notesModel->index(index, 0);
+    if (!source.isValid())
+        return;
+    if (!notesFilter->mapFromSource(source).isValid())
+        noteFilter->clear();
+    const QModelIndex shown = notesFilter->mapFromSource(source);
+    notesTable->selectRow(shown.row());
+    notesTable->scrollTo(shown);
+}
+
 void ReviewPanel::setStatus(const QString &text)
 {
     status->setText(text);
     status->setToolTip(text);
+    // A screen reader reads the message as the line's name and announces its change; a message repeated
+    // (the same failure twice) is announced again.
+    const QString name = text.isEmpty() ? QStringLiteral("Status") : text;
+    if (status->accessibleName() != name) {
+        status->setAccessibleName(name);
+    } else {
+        QAccessibleEvent again(status, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&again);
+    }
 }
 
 void ReviewPanel::paintEvent(QPaintEvent *)

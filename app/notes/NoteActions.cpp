@@ -40,7 +40,8 @@ void setSaveTitle(ReviewPanel &panel, const QString &title)
 
 std::optional<ReviewNote> Viewer::selectedNote() const
 {
-    const int row = ReviewPanel::selectedRow(inspector->notesTable);
+    // The table may be filtered: its row maps to the entry of the whole list.
+    const int row = inspector->selectedNoteIndex();
     if (row < 0 || row >= inspector->notes().size())
         return std::nullopt;
     return inspector->notes().at(row);
@@ -53,6 +54,16 @@ void Viewer::clearNoteEditor()
     setSaveTitle(*inspector, QStringLiteral("Add"));
     inspector->draft->setText(currentURL ? QStringLiteral("Mark the playhead, then write a note.")
                                          : QStringLiteral("Open a file to start reviewing."));
+}
+
+void Viewer::closeNoteEditor()
+{
+    if (!noteDraft)
+        return;
+    clearNoteEditor();
+    refreshControls();
+    // The note field is disabled now; the focus goes where the notes are.
+    inspector->notesTable->setFocus();
 }
 
 // Called by openMedia once the player has accepted `url`.
@@ -134,8 +145,7 @@ void Viewer::saveNote()
     clearNoteEditor();
     const auto row = std::find_if(working.cbegin(), working.cend(), [&](const ReviewNote &n) { return n.id == target; })
                      - working.cbegin();
-    inspector->notesTable->selectRow(int(row));
-    inspector->notesTable->scrollTo(inspector->notesTable->model()->index(int(row), 0));
+    inspector->selectNote(int(row));
     inspector->setStatus(QStringLiteral("Note saved on this device."));
     refreshControls();
 }
