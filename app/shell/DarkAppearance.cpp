@@ -37,8 +37,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
     {
-        // The frame reaches a little outside the widget and a little into it, so a widget at its parent's edge
-        // (where the outer part is cut off) still shows the ring.
+        // The frame reaches a little outside the widget and, stacked above it, a little into it, so a widget at
+        // its parent's edge (where the outer part is cut off) still shows the whole ring.
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
         if (hint == SH_FocusFrame_Mask && widget) {
             if (auto *mask = qstyleoption_cast<QStyleHintReturnMask *>(returnData)) {
                 const int band = ringWidth + 2;
