@@ -104,6 +104,11 @@ def inner():
                         "-c:a", "aac", "-shortest", media], check=True)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    XDG_DATA_HOME=os.path.join(work, "share"))
+        # The display must take clients before the program starts; say so plainly when it does not.
+        if shutil.which("xdpyinfo"):
+            wait("the X display %s to accept clients" % os.environ["DISPLAY"],
+                 lambda: subprocess.call(["xdpyinfo"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) == 0,
+                 timeout=10)
         viewer = subprocess.Popen([sys.argv[1], "--open", media], env=env)
         try:
             def application():
