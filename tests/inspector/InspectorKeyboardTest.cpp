@@ -227,8 +227,14 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
         QTest::keyClicks(panel().noteFilter, QString::fromUtf8(f.typed));
         EXPECT_EQ(shownIds(), f.shown) << f.typed;
     }
-    // The multi-line note sits on one row.
+    // The multi-line note sits on one row; edited and saved as it is, it keeps its line break exactly.
     EXPECT_EQ(panel().notesTable->model()->index(1, 1).data().toString(), QString::fromUtf8("Second take looks ÉCOLE"));
+    panel().notesTable->setFocus();
+    panel().notesTable->selectRow(1);
+    press(Qt::Key_F2);
+    press(Qt::Key_Return);
+    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+    EXPECT_EQ(stored(), notes);
 
     // Edit the second row of the filtered view: it is "cafe noir", not the list's second note.
     QTest::keyClicks(panel().noteFilter, "cafe");
