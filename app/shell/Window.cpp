@@ -1,7 +1,7 @@
 #include "shell/Viewer.h"
 
 #include "inspector/InspectorKeyBindings.h"
-#include "inspector/InspectorKeys.h"
+#include "inspector/KeyActions.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/DroppedFile.h"
 #include "shell/MainWindow.h"

@@ -1,4 +1,4 @@
-#include "inspector/InspectorKeys.h"
+#include "inspector/KeyActions.h"
 
 #include <QKeyEvent>
 #include <QWidget>
