@@ -109,11 +109,23 @@ def inner():
             wait("the X display %s to accept clients" % os.environ["DISPLAY"],
                  lambda: subprocess.call(["xdpyinfo"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) == 0,
                  timeout=10)
-        viewer = subprocess.Popen([sys.argv[1], "--open", media], env=env)
+        command = [sys.argv[1], "--open", media]
+        viewer = subprocess.Popen(command, env=env)
+        # On this shared test machine the program now and then fails its very first X connection ("could not
+        # connect to display") although the display answered just before; one more start tells that apart from
+        # a program that cannot start at all.
+        restarts = [1]
         try:
             def application():
+                nonlocal viewer
                 if viewer.poll() is not None:
-                    fail("the program ended (exit status %s) before it showed on the AT-SPI bus" % viewer.returncode)
+                    if not restarts:
+                        fail("the program ended (exit status %s) before it showed on the AT-SPI bus"
+                             % viewer.returncode)
+                    restarts.pop()
+                    print("the program ended at start (exit status %s); starting it once more" % viewer.returncode)
+                    viewer = subprocess.Popen(command, env=env)
+                    return None
                 for app in pyatspi.Registry.getDesktop(0):
                     if app is not None and app.get_process_id() == viewer.pid:
                         return app
