@@ -21,7 +21,8 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(build-essential cmake ninja-build pkg-config git ca-certificates curl
   qt6-base-dev libgl-dev libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
   ffmpeg libgtest-dev nlohmann-json3-dev xvfb xauth x11-utils wabt binutils espeak-ng time
-  dpkg-dev file desktop-file-utils appstream python3 libxml2-utils poppler-utils)
+  dpkg-dev file desktop-file-utils appstream python3 libxml2-utils poppler-utils
+  dbus-daemon at-spi2-core python3-pyatspi)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do

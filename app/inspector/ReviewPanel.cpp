@@ -3,10 +3,13 @@
 
 #include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
+#include "inspector/LabelledPopUp.h"
 #include "inspector/ReviewTableModels.h"
 #include "notes/NoteExportFormats.h"
 #include "speech/SpeechLanguages.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -40,9 +43,11 @@ QPushButton *button(const QString &title)
     return b;
 }
 
-QComboBox *popUp(const QStringList &items, const QString &accessibleName)
+QComboBox *popUp(const QStringList &items, const QString &accessibleName, bool announcedByLabel = true)
 {
     auto *box = new QComboBox;
+    if (announcedByLabel)
+        announceByLabel(box);
     box->addItems(items);
     box->setAccessibleName(accessibleName);
     return box;
@@ -99,6 +104,8 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("Ostrivan review inspector"));
     notesModel = new NotesTableModel(noteList, this);
+    notesFilter = new NotesFilterModel(this);
+    notesFilter->setSourceModel(notesModel);
     clipsModel = new ClipsTableModel(clipList, this);
 
     tabs = new QTabBar;
@@ -126,6 +133,7 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
     connect(tabs, &QTabBar::currentChanged, this, [this](int) { changeTab(); });
     tabs->setCurrentIndex(0);
     changeTab();
+    setTabOrder();
     cancel->hide();
     original->hide();
     spinner->hide();
@@ -155,18 +163,30 @@ QWidget *ReviewPanel::buildNotesSection()
     for (const auto group : {QPalette::Active, QPalette::Inactive})
         orange.setColor(group, QPalette::ButtonText, colours::warning);
     remove->setPalette(orange);
-    exportNotes = popUp({QStringLiteral("Export Notes…")}, QStringLiteral("Export Notes…"));
+    exportNotes = popUp({QStringLiteral("Export Notes…")}, QStringLiteral("Export Notes…"), false);
     // Each format's item carries its index in the catalogue; the title item carries none.
     for (int i = 0; i < noteExportFormats().size(); ++i)
         exportNotes->addItem(noteExportFormats()[i].title, i);
     draft = makeWrappingLabel(QStringLiteral("Open a file to start reviewing."), 3);
-    notesTable = makeTable(notesModel, QStringLiteral("Saved review notes"));
+    noteFilter = new QLineEdit;
+    noteFilter->setPlaceholderText(QStringLiteral("Filter notes"));
+    noteFilter->setAccessibleName(QStringLiteral("Filter notes"));
+    noteFilter->setClearButtonEnabled(true);
+    for (QAbstractButton *clear : noteFilter->findChildren<QAbstractButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear filter"));
+    notesTable = makeTable(notesFilter, QStringLiteral("Saved review notes"));
+    connect(noteFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
+        notesFilter->setFilterText(text);
+        if (selectionChanged)
+            selectionChanged();
+    });
 
     auto *layout = stack(section);
     layout->addWidget(sectionTitle(QStringLiteral("Review notes")));
     layout->addWidget(draft);
     layout->addLayout(row({mark}));
     layout->addLayout(row({note, save}, false));
+    layout->addWidget(noteFilter);
     layout->addWidget(notesTable, 1);
     layout->addLayout(row({jump, edit, remove}));
     layout->addWidget(exportNotes);
@@ -219,6 +239,7 @@ QWidget *ReviewPanel::buildFooter()
     spinner = new BusySpinner;
     status = makeWrappingLabel(QString(), 2);
     status->setAccessibleName(QStringLiteral("Status"));
+    status->setAccessibleDescription(QStringLiteral("Status line"));
     original = button(QStringLiteral("Original"));
     cancel = button(QStringLiteral("Cancel Job"));
     auto *layout = new QHBoxLayout(footer);
@@ -231,24 +252,13 @@ QWidget *ReviewPanel::buildFooter()
     return footer;
 }
 
-QTableView *ReviewPanel::makeTable(NotesTableModel *model, const QString &accessibleName)
+QTableView *ReviewPanel::makeTable(QAbstractItemModel *model, const QString &accessibleName)
 {
     auto *table = new QTableView;
     table->setModel(model);
-    configureTable(table, accessibleName);
-    return table;
-}
-
-QTableView *ReviewPanel::makeTable(ClipsTableModel *model, const QString &accessibleName)
-{
-    auto *table = new QTableView;
-    table->setModel(model);
-    configureTable(table, accessibleName);
-    return table;
-}
-
-void ReviewPanel::configureTable(QTableView *table, const QString &accessibleName)
-{
+    table->setItemDelegate(new WrappingToolTipDelegate(table));
+    // Tab leaves the table; arrows move between rows.
+    table->setTabKeyNavigation(false);
     table->setAccessibleName(accessibleName);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -275,6 +285,18 @@ void ReviewPanel::configureTable(QTableView *table, const QString &accessibleNam
         if (selectionChanged)
             selectionChanged();
     });
+    return table;
+}
+
+void ReviewPanel::setTabOrder()
+{
+    // Reading order: tabs, then each section top to bottom, then the footer (hidden sections are skipped).
+    const QList<QWidget *> chain{tabs,       mark,        note,          save,        noteFilter, notesTable,
+                                 jump,       edit,        remove,        exportNotes, effect,     previewEffect,
+                                 exportEffect, language,  transcribe,    saveSRT,     clipsTable, previewClip,
+                                 exportClip, original,    cancel};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void ReviewPanel::changeTab()
@@ -302,10 +324,39 @@ int ReviewPanel::selectedRow(const QTableView *table)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+int ReviewPanel::selectedNoteIndex() const
+{
+    const int row = selectedRow(notesTable);
+    if (row < 0)
+        return -1;
+    return notesFilter->mapToSource(notesFilter->index(row, 0)).row();
+}
+
+void ReviewPanel::selectNote(int index)
+{
+    const QModelIndex source = notesModel->index(index, 0);
+    if (!source.isValid())
+        return;
+    if (!notesFilter->mapFromSource(source).isValid())
+        noteFilter->clear();
+    const QModelIndex shown = notesFilter->mapFromSource(source);
+    notesTable->selectRow(shown.row());
+    notesTable->scrollTo(shown);
+}
+
 void ReviewPanel::setStatus(const QString &text)
 {
     status->setText(text);
     status->setToolTip(text);
+    // A screen reader reads the message as the line's name and announces its change; a message repeated
+    // (the same failure twice) is announced again.
+    const QString name = text.isEmpty() ? QStringLiteral("Status") : text;
+    if (status->accessibleName() != name) {
+        status->setAccessibleName(name);
+    } else {
+        QAccessibleEvent again(status, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&again);
+    }
 }
 
 void ReviewPanel::paintEvent(QPaintEvent *)

@@ -9,7 +9,9 @@
 
 class BusySpinner;
 class ClipsTableModel;
+class NotesFilterModel;
 class NotesTableModel;
+class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,6 +37,7 @@ public:
     QPushButton *remove = nullptr;
     QComboBox *exportNotes = nullptr;
     QLabel *draft = nullptr;
+    QLineEdit *noteFilter = nullptr; // narrows the notes table's rows, never the list
     QTableView *notesTable = nullptr;
     QComboBox *effect = nullptr;
     QLabel *effectDetails = nullptr;
@@ -63,6 +66,10 @@ public:
     void changeTab();
     // Selected row of a table, or -1.
     static int selectedRow(const QTableView *table);
+    // The entry of notes() selected in the (possibly filtered) notes table, or -1.
+    int selectedNoteIndex() const;
+    // Selects and shows the notes() entry at `index`, clearing the filter when it hides that note.
+    void selectNote(int index);
     // The status line: text and tooltip alike.
     void setStatus(const QString &text);
 
@@ -74,13 +81,13 @@ private:
     QWidget *buildEffectsSection();
     QWidget *buildSpeechSection();
     QWidget *buildFooter();
-    QTableView *makeTable(NotesTableModel *model, const QString &accessibleName);
-    QTableView *makeTable(ClipsTableModel *model, const QString &accessibleName);
-    void configureTable(QTableView *table, const QString &accessibleName);
+    QTableView *makeTable(QAbstractItemModel *model, const QString &accessibleName);
+    void setTabOrder();
 
     ReviewNotes noteList;
     QList<SpeechClip> clipList;
     NotesTableModel *notesModel = nullptr;
+    NotesFilterModel *notesFilter = nullptr;
     ClipsTableModel *clipsModel = nullptr;
 };
 

@@ -1,11 +1,16 @@
 #include "inspector/ReviewTableModels.h"
 #include "shell/Colours.h"
 
+#include "notes/NoteFilter.h"
+#include "notes/NoteText.h"
 #include "notes/TimeForms.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -51,8 +56,11 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
     const bool timeColumn = index.column() == TimeColumn;
     switch (role) {
     case Qt::DisplayRole:
+        return timeColumn ? formatNoteTime(rowTime(index.row())) : lineBreaksAsSpaces(rowText(index.row()));
     case Qt::ToolTipRole:
         return timeColumn ? formatNoteTime(rowTime(index.row())) : rowText(index.row());
+    case FullTextRole:
+        return rowText(index.row());
     case Qt::FontRole:
         return timeColumn ? timeFont() : textFont();
     case Qt::ForegroundRole:
@@ -88,4 +96,34 @@ ClipsTableModel::ClipsTableModel(const QList<SpeechClip> &clips, QObject *parent
 int ClipsTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(clips.size());
+}
+
+void NotesFilterModel::setFilterText(const QString &filter)
+{
+    words = searchWords(filter);
+    invalidateRowsFilter();
+}
+
+bool NotesFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    const QModelIndex text = sourceModel()->index(sourceRow, TimedRowsModel::TextColumn, sourceParent);
+    return containsSearchWords(text.data(TimedRowsModel::FullTextRole).toString(), words);
+}
+
+bool WrappingToolTipDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                        const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::ToolTipRole).toString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Rich text makes the tooltip wrap at a readable width; pre-wrap keeps the note's own line breaks.
+    QToolTip::showText(event->globalPos(),
+                       QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped()
+                           + QStringLiteral("</p>"),
+                       view, option.rect);
+    return true;
 }

@@ -4,6 +4,9 @@
 #include "speech/SpeechResult.h"
 
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
 
 // The rows of the two inspector tables. Each model reads its list where the panel keeps it; the owner
 // replaces the list whole and then calls reload().
@@ -19,6 +22,8 @@ public:
     void reload();
 
     enum Column { TimeColumn = 0, TextColumn = 1 };
+    // The text column's whole text, line breaks included (the cell shows it on one line).
+    static constexpr int FullTextRole = Qt::UserRole;
 
 protected:
     // Time and text of a row that exists.
@@ -56,4 +61,29 @@ protected:
 
 private:
     const QList<SpeechClip> &clips;
+};
+
+// The notes table's rows narrowed to the notes containing the filter's words. Rows of the view map to entries
+// of the panel's notes through mapToSource; the list itself is never filtered.
+class NotesFilterModel final : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setFilterText(const QString &filter);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    QStringList words;
+};
+
+// Shows a row's tooltip as wrapping rich text, so a long note reads as a paragraph rather than one line
+// running off the screen; the model's tooltip stays the plain text.
+class WrappingToolTipDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 };

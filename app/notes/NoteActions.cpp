@@ -41,17 +41,16 @@ void selectNote(ReviewPanel &panel, const QUuid &id)
 {
     const auto row = std::find_if(panel.notes().cbegin(), panel.notes().cend(), [&](const ReviewNote &n) { return n.id == id; })
                      - panel.notes().cbegin();
-    if (row >= panel.notes().size())
-        return;
-    panel.notesTable->selectRow(int(row));
-    panel.notesTable->scrollTo(panel.notesTable->model()->index(int(row), 0));
+    if (row < panel.notes().size())
+        panel.selectNote(int(row));
 }
 
 } // namespace
 
 std::optional<ReviewNote> Viewer::selectedNote() const
 {
-    const int row = ReviewPanel::selectedRow(inspector->notesTable);
+    // The table may be filtered: its row maps to the entry of the whole list.
+    const int row = inspector->selectedNoteIndex();
     if (row < 0 || row >= inspector->notes().size())
         return std::nullopt;
     return inspector->notes().at(row);
@@ -64,6 +63,16 @@ void Viewer::clearNoteEditor()
     setSaveTitle(*inspector, QStringLiteral("Add"));
     inspector->draft->setText(currentURL ? QStringLiteral("Mark the playhead, then write a note.")
                                          : QStringLiteral("Open a file to start reviewing."));
+}
+
+void Viewer::closeNoteEditor()
+{
+    if (!noteDraft)
+        return;
+    clearNoteEditor();
+    refreshControls();
+    // The note field is disabled now; the focus goes where the notes are.
+    inspector->notesTable->setFocus();
 }
 
 // Called by openMedia once the player has accepted `url`.

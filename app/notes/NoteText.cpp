@@ -39,6 +39,18 @@ QString foldOntoOneLine(const QString &text)
     return out;
 }
 
+QString lineBreaksAsSpaces(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 QString replaceUnwritableCharacters(const QString &text)
 {
     QList<uint> cps = codePoints(text); // unpaired surrogates already come out as U+FFFD

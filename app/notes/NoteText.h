@@ -8,6 +8,8 @@
 QString trimNoteText(const QString &text);
 // Runs of white space folded to one space, none at either end: a note on one line.
 QString foldOntoOneLine(const QString &text);
+// Each line break (CR LF counting as one) shown as a space, everything else as it is: a note in one table row.
+QString lineBreaksAsSpaces(const QString &text);
 // Control characters other than tab and the line breaks, U+FFFE, U+FFFF and unpaired surrogates replaced by
 // U+FFFD: XML and caption files cannot hold them, and a visible mark beats a character that silently vanishes.
 QString replaceUnwritableCharacters(const QString &text);

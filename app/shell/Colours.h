@@ -20,6 +20,8 @@ inline const QColor accent = QColor::fromRgbF(0.81f, 0.86f, 0.59f);
 inline const QColor accentText = QColor(0x1A, 0x1C, 0x16);
 inline const QColor timeText = QColor::fromRgbF(0.82f, 0.86f, 0.67f);
 inline const QColor warning = QColor(0xFF, 0x9F, 0x0A);
+// The keyboard focus ring: a light blue that no other control uses, clear on dark grey and on the accent.
+inline const QColor focusRing = QColor(0x7F, 0xC8, 0xFF);
 inline const QColor videoBox = QColor::fromRgbF(0.055f, 0.06f, 0.052f);
 inline const QColor inspectorBox = QColor::fromRgbF(0.128f, 0.137f, 0.118f);
 } // namespace colours

@@ -167,6 +167,7 @@ private:
     void buildMenus();
     void connectWindow();
     void connectInspector();
+    void connectInspectorKeys();
     void exportPluginPath();
     void createPlayer();
     void startTimer();
@@ -192,6 +193,8 @@ private:
 
     // Notes helpers
     void clearNoteEditor();
+    // Escape in the note field: drops the open draft or edit; saved notes stay as they are.
+    void closeNoteEditor();
 
     // Tools and jobs
     // Each shows its fixed message on the status line when it finds nothing.

@@ -1,5 +1,7 @@
 #include "shell/Viewer.h"
 
+#include "inspector/InspectorKeyBindings.h"
+#include "inspector/KeyActions.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/DroppedFile.h"
 #include "shell/MainWindow.h"
@@ -52,6 +54,36 @@ void Viewer::connectInspector()
         if (self)
             self->refreshControls();
     };
+    connectInspectorKeys();
+}
+
+void Viewer::connectInspectorKeys()
+{
+    ReviewPanel *panel = inspector;
+    for (const InspectorKeyBinding &binding : inspectorKeyBindings()) {
+        QWidget *place = binding.place == KeyPlace::NotesTable   ? static_cast<QWidget *>(panel->notesTable)
+                         : binding.place == KeyPlace::ClipsTable ? static_cast<QWidget *>(panel->clipsTable)
+                                                                 : static_cast<QWidget *>(panel->note);
+        std::function<void()> action;
+        switch (binding.command) {
+        case InspectorCommand::JumpToNote:
+            action = [this] { jumpToNote(); };
+            break;
+        case InspectorCommand::EditNote:
+            action = [this] { editNote(); };
+            break;
+        case InspectorCommand::DeleteNote:
+            action = [this] { deleteNote(); };
+            break;
+        case InspectorCommand::PreviewClip:
+            action = [this] { previewClip(); };
+            break;
+        case InspectorCommand::CloseNoteEditor:
+            action = [this] { closeNoteEditor(); };
+            break;
+        }
+        KeyActions::on(place)->bind(binding.key, std::move(action));
+    }
 }
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)

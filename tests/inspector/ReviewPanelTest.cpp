@@ -3,6 +3,12 @@
 #include "inspector/ReviewTableModels.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
+#include <QToolTip>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -178,4 +184,42 @@ TEST(ReviewPanel, StatusSetsTextAndTooltip)
     panel.setStatus("Note saved on this device.");
     EXPECT_EQ(panel.status->text(), QString("Note saved on this device."));
     EXPECT_EQ(panel.status->toolTip(), QString("Note saved on this device."));
+    // What a screen reader is given: the message itself, and the pop-ups by their labels.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.status)->text(QAccessible::Name),
+              QString("Note saved on this device."));
+    const struct {
+        QComboBox *popUp;
+        const char *name;
+        const char *value;
+    } popUps[] = {{panel.effect, "Local effect", "Monochrome"}, {panel.language, "Speech language", "Auto-detect"}};
+    for (const auto &p : popUps) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(p.popUp);
+        EXPECT_EQ(a->role(), QAccessible::ComboBox);
+        EXPECT_EQ(a->text(QAccessible::Name), QString(p.name));
+        EXPECT_EQ(a->text(QAccessible::Value), QString(p.value));
+    }
+}
+
+TEST(ReviewPanel, MultiLineNoteTakesOneRowAndItsTooltipWraps)
+{
+    ReviewPanel panel;
+    panel.resize(356, 600);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QString text = "First line of a pasted remark\r\nsecond line " + QString("and a long tail ").repeated(20);
+    panel.setNotes({ReviewNote{QUuid::createUuid(), 1000, text}});
+    EXPECT_EQ(cell(panel.notesTable, 0, 1), "First line of a pasted remark second line " + QString("and a long tail ").repeated(20));
+    EXPECT_EQ(cell(panel.notesTable, 0, 1, Qt::ToolTipRole), text);
+
+    const QRect rect = panel.notesTable->visualRect(panel.notesTable->model()->index(0, 1));
+    QHelpEvent help(QEvent::ToolTip, rect.center(), panel.notesTable->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(panel.notesTable->viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains("second line")) << QToolTip::text().toStdString();
+    const auto tips = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(tips.begin(), tips.end(), [](QWidget *w) { return w->inherits("QTipLabel") && w->isVisible(); });
+    ASSERT_NE(tip, tips.end());
+    EXPECT_LT((*tip)->width(), 700) << "the tooltip wraps rather than running off";
+    EXPECT_GT((*tip)->height(), 3 * (*tip)->fontMetrics().lineSpacing());
+    QToolTip::hideText();
 }

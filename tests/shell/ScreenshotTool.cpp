@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
+#include <QTableView>
 #include <QTabBar>
 #include <QTest>
 #include <cstdio>
@@ -76,6 +78,26 @@ int main(int argc, char **argv)
             probe(viewer).inspector->tabs->setCurrentIndex(tab);
             ok = save(viewer, out + "/" + names[tab]) && ok;
         }
+        // The keyboard focus ring on a slider and on the notes table.
+        ReviewPanel *panel = probe(viewer).inspector;
+        panel->tabs->setCurrentIndex(0);
+        probe(viewer).seek->setFocus(Qt::TabFocusReason);
+        ok = save(viewer, out + "/focus-slider.png") && ok;
+        panel->notesTable->selectRow(0);
+        panel->notesTable->setFocus(Qt::TabFocusReason);
+        ok = save(viewer, out + "/focus-notes-table.png") && ok;
+        // 200 notes, some on several lines, narrowed by the filter.
+        const QStringList variety{QStringLiteral("Café scene: the grade looks cold"),
+                                  QStringLiteral("Dialogue too quiet\nunder the music"),
+                                  QStringLiteral("CAFE sign flickers in the background"),
+                                  QStringLiteral("Cut a little earlier"), QStringLiteral("Check the subtitles here")};
+        ReviewNotes many;
+        for (int i = 0; i < 200; ++i)
+            many.append(ReviewNote{QUuid::createUuid(), i * 1500, QStringLiteral("#%1 ").arg(i + 1) + variety[i % variety.size()]});
+        panel->setNotes(many);
+        panel->noteFilter->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(panel->noteFilter, QStringLiteral("cafe"));
+        ok = save(viewer, out + "/filtered-200-notes.png") && ok;
         viewer.terminate();
     }
     return ok ? 0 : 1;
