@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -115,6 +116,7 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
     cancel->hide();
     original->hide();
     spinner->hide();
+    progress->hide();
 }
 
 ReviewPanel::~ReviewPanel() = default;
@@ -203,6 +205,10 @@ QWidget *ReviewPanel::buildFooter()
     auto *footer = new QWidget;
     footer->setMinimumHeight(24);
     spinner = new BusySpinner;
+    progress = new QProgressBar;
+    progress->setAccessibleName(QStringLiteral("Job progress"));
+    progress->setRange(0, 100);
+    progress->setMaximumWidth(200);
     status = makeWrappingLabel(QString(), 2);
     status->setAccessibleName(QStringLiteral("Status"));
     original = button(QStringLiteral("Original"));
@@ -211,6 +217,7 @@ QWidget *ReviewPanel::buildFooter()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(spinner, 0, Qt::AlignVCenter);
+    layout->addWidget(progress, 0, Qt::AlignVCenter);
     layout->addWidget(status, 1, Qt::AlignVCenter);
     layout->addWidget(original, 0, Qt::AlignVCenter);
     layout->addWidget(cancel, 0, Qt::AlignVCenter);

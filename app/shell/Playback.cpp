@@ -55,6 +55,7 @@ void Viewer::clearReviewState()
     currentURL.reset();
     speech.reset();
     mediaHasVideo = false;
+    mediaLength = 0;
     inspector->setClips({});
     inspector->setNotes({});
     notesWritable = true;

@@ -143,6 +143,7 @@ private:
     std::optional<SpeechResult> speech;  // the last speech analysis
     std::optional<PreviewShown> preview; // the rendered preview being shown
     std::shared_ptr<RenderJob> job;      // the running external job
+    qint64 mediaLength = 0;              // the open media's length (ms) once the player tells it; 0 = not known
     QStringList languages{QStringLiteral("auto"), QStringLiteral("en"), QStringLiteral("hi")};
 
     // ---- Playback ----
@@ -205,6 +206,8 @@ private:
                       const QString &status, FileRender render);
     // Where file jobs make, move and remove their files.
     ScratchFiles scratchFiles() const;
+    // The progress bar beside the spinner, from the running job's watched output (each tick).
+    void refreshJobProgress();
     // Job outcomes, on the main thread
     void finishJob(const std::optional<JobFailure> &failure, const std::function<void()> &finish);
     void finishFileJob(const QString &output, const std::optional<QString> &destination, qint64 start);

@@ -4,6 +4,8 @@
 #include "shell/Player.h"
 #include "speech/SpeechAnalysis.h"
 #include "speech/SpeechCommands.h"
+#include "speech/SpeechProgress.h"
+#include "tools/ProgressWatch.h"
 #include "tools/ScratchFiles.h"
 
 #include <QComboBox>
@@ -85,6 +87,7 @@ void Viewer::exportClip()
                 return;
             self->startFileJob(QStringLiteral("mp4"), destination, clip.start, clipExportStatus,
                                [engine, clip, media](const QString &output, RenderJob &running) {
+                                   watchStep(running, clipExportProgress(output, clip.start, clip.end));
                                    renderClip(engine, clip.start, clip.end, media, output, running);
                                });
         });
