@@ -208,16 +208,20 @@ QWidget *ReviewPanel::buildFooter()
     progress = new QProgressBar;
     progress->setAccessibleName(QStringLiteral("Job progress"));
     progress->setRange(0, 100);
-    progress->setMaximumWidth(200);
     status = makeWrappingLabel(QString(), 2);
     status->setAccessibleName(QStringLiteral("Status"));
     original = button(QStringLiteral("Original"));
     cancel = button(QStringLiteral("Cancel Job"));
-    auto *layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The bar spans the footer just above the spinner's row, so that the status keeps its two lines and the
+    // time left fits.
+    auto *column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(progress);
+    auto *layout = new QHBoxLayout;
+    column->addLayout(layout);
     layout->setSpacing(6);
     layout->addWidget(spinner, 0, Qt::AlignVCenter);
-    layout->addWidget(progress, 0, Qt::AlignVCenter);
     layout->addWidget(status, 1, Qt::AlignVCenter);
     layout->addWidget(original, 0, Qt::AlignVCenter);
     layout->addWidget(cancel, 0, Qt::AlignVCenter);
