@@ -58,16 +58,18 @@ void Viewer::exportEffect()
     const MediaEffect effect = selectedEffect(*inspector);
     const QString extension = effectExtension(effect);
     const QString source = *currentURL;
+    const qint64 duration = mediaLength;
     QPointer<Viewer> self(this);
     chooseExportDestination(defaultEffectExportName(mediaDisplayName(source), effect), extension,
-                            [self, effect, extension, source, tools = *tools](const QString &destination) {
+                            [self, effect, extension, source, duration, tools = *tools](const QString &destination) {
                                 if (!self)
                                     return;
                                 // The whole source, whatever preview is shown.
                                 self->startFileJob(extension, destination, 0, QStringLiteral("Rendering the export…"),
-                                                   [effect, source, tools](const QString &output, RenderJob &running) {
+                                                   [effect, source, tools, duration](const QString &output,
+                                                                                     RenderJob &running) {
                                                        renderEffect(effect, source, output, 0, RenderMode::exportWhole,
-                                                                    running, tools);
+                                                                    running, tools, duration);
                                                    });
                             });
 }

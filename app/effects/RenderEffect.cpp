@@ -1,7 +1,9 @@
 #include "effects/RenderEffect.h"
 
 #include "common/SystemError.h"
+#include "effects/EffectProgress.h"
 #include "tools/ProcessRunner.h"
+#include "tools/ProgressWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,13 @@ const QString noMediaInRangeMessage = QStringLiteral("There is no media in the s
 }
 
 void renderEffect(MediaEffect effect, const QString &source, const QString &output, qint64 startMs, RenderMode mode,
-                  RenderJob &job, const EffectRender &tools)
+                  RenderJob &job, const EffectRender &tools, qint64 durationMs)
 {
     if (effectRenderPath(effect) == RenderPath::denoise && !tools.denoiser)
         throw ReviewError{QStringLiteral("The RNNoise helper is missing. Reinstall this preview.")};
     const QString log = QFileInfo(output).dir().filePath(QStringLiteral("effect.log"));
+    const QList<ProgressStep> progress = effectProgressSteps(effect, output, durationMs, mode);
+    qsizetype index = 0;
     for (const RenderStep &step : effectRenderSteps(effect, source, output, startMs, mode, tools.demuxers)) {
         if (step.program == RenderProgram::denoiser) {
             // FFmpeg decodes a range past the end to nothing and exits 0; wrapping that would give a WAV
@@ -28,6 +32,7 @@ void renderEffect(MediaEffect effect, const QString &source, const QString &outp
                 throw ReviewError{noMediaInRangeMessage};
         }
         const QString program = step.program == RenderProgram::ffmpeg ? tools.ffmpeg : *tools.denoiser;
+        watchStep(job, progress.value(index++));
         runTool(program, step.arguments, log, job);
     }
     struct stat info = {};

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -137,6 +138,7 @@ ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
     cancel->hide();
     original->hide();
     spinner->hide();
+    progress->hide();
 }
 
 ReviewPanel::~ReviewPanel() = default;
@@ -237,13 +239,22 @@ QWidget *ReviewPanel::buildFooter()
     auto *footer = new QWidget;
     footer->setMinimumHeight(24);
     spinner = new BusySpinner;
+    progress = new QProgressBar;
+    progress->setAccessibleName(QStringLiteral("Job progress"));
+    progress->setRange(0, 100);
     status = makeWrappingLabel(QString(), 2);
     status->setAccessibleName(QStringLiteral("Status"));
     status->setAccessibleDescription(QStringLiteral("Status line"));
     original = button(QStringLiteral("Original"));
     cancel = button(QStringLiteral("Cancel Job"));
-    auto *layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The bar spans the footer just above the spinner's row, so that the status keeps its two lines and the
+    // time left fits.
+    auto *column = new QVBoxLayout(footer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(progress);
+    auto *layout = new QHBoxLayout;
+    column->addLayout(layout);
     layout->setSpacing(6);
     layout->addWidget(spinner, 0, Qt::AlignVCenter);
     layout->addWidget(status, 1, Qt::AlignVCenter);

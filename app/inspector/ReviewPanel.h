@@ -15,6 +15,7 @@ class QAbstractItemModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QTableView;
@@ -53,6 +54,7 @@ public:
     QLabel *status = nullptr;
     QPushButton *cancel = nullptr;
     BusySpinner *spinner = nullptr;
+    QProgressBar *progress = nullptr; // beside the spinner while a job's share done can be estimated
     std::function<void()> selectionChanged;
     QList<QWidget *> sections;
 

@@ -76,6 +76,7 @@ void Viewer::clearReviewState()
     currentURL.reset();
     speech.reset();
     mediaHasVideo = false;
+    mediaLength = 0;
     inspector->setClips({});
     inspector->setNotes({});
     notesWritable = true;

@@ -23,6 +23,9 @@ void Viewer::refresh()
 
         if (!preview && hasVideo)
             mediaHasVideo = true;
+        // While a preview plays, the player's length is the preview's.
+        if (!preview && length > 0)
+            mediaLength = length;
 
         if (state == PlayerState::Ended) {
             availableTime = std::max<qint64>(length - 1, 0);
@@ -69,6 +72,7 @@ void Viewer::refresh()
         smoke.sawTick(state == PlayerState::Playing && time >= 101 && hasVideo);
     }
     reloadChangedNotes();
+    refreshJobProgress();
     refreshControls();
     checkSmokeVerdict();
 }

@@ -144,6 +144,7 @@ private:
     std::optional<SpeechResult> speech;  // the last speech analysis
     std::optional<PreviewShown> preview; // the rendered preview being shown
     std::shared_ptr<RenderJob> job;      // the running external job
+    qint64 mediaLength = 0;              // the open media's length (ms) once the player tells it; 0 = not known
 
     // ---- Playback ----
     bool mediaHasVideo = false;        // the open media has shown a video output
@@ -213,6 +214,8 @@ private:
                       const QString &status, FileRender render);
     // Where file jobs make, move and remove their files.
     ScratchFiles scratchFiles() const;
+    // The progress bar beside the spinner, from the running job's watched output (each tick).
+    void refreshJobProgress();
     // Job outcomes, on the main thread
     void finishJob(const std::optional<JobFailure> &failure, const std::function<void()> &finish);
     void finishFileJob(const QString &output, const std::optional<QString> &destination, qint64 start);

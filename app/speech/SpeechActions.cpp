@@ -7,6 +7,8 @@
 #include "speech/SpeechAnalysis.h"
 #include "speech/SpeechCommands.h"
 #include "speech/SpeechLanguages.h"
+#include "speech/SpeechProgress.h"
+#include "tools/ProgressWatch.h"
 #include "tools/ScratchFiles.h"
 
 #include <QComboBox>
@@ -95,6 +97,7 @@ void Viewer::exportClip()
                 return;
             self->startFileJob(QStringLiteral("mp4"), destination, clip.start, clipExportStatus,
                                [engine, clip, media](const QString &output, RenderJob &running) {
+                                   watchStep(running, clipExportProgress(output, clip.start, clip.end));
                                    renderClip(engine, clip.start, clip.end, media, output, running);
                                });
         });

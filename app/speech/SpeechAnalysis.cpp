@@ -2,9 +2,11 @@
 
 #include "speech/ClipSuggestion.h"
 #include "speech/SpeechCommands.h"
+#include "speech/SpeechProgress.h"
 #include "speech/Transcript.h"
 #include "tools/JobErrors.h"
 #include "tools/ProcessRunner.h"
+#include "tools/ProgressWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,9 @@ SpeechResult analyze(const SpeechEngine &engine, const QString &media, const QSt
     const ScratchDirectory scratch(files, QDir::tempPath());
     const QString wav = scratch.file(speechFiles::audio);
     const QString log = scratch.file(speechFiles::log);
+    watchStep(job, extractionProgress(wav, duration));
     runTool(engine.ffmpeg, extractionArguments(media, wav), log, job);
+    watchStep(job, {});
     runTool(engine.whisper, recognitionArguments(engine.model, wav, language, scratch.file(speechFiles::outputBase)),
             log, job);
 

@@ -12,8 +12,9 @@
 // One speech analysis, on the job's background thread: FFmpeg extracts the first audio stream, the recogniser
 // writes a JSON transcript and SRT captions, the transcript becomes suggested clips and the SRT bytes the
 // captions. Everything happens in a private scratch directory under the temporary directory, which is gone
-// afterwards whatever the outcome. `duration` below 1 means unknown. Throws what runTool throws, ReviewError
-// for an undecodable transcript or empty captions, and std::system_error for unreadable files.
+// afterwards whatever the outcome. `duration` below 1 means unknown; it also sizes the extraction the progress
+// bar follows. Throws what runTool throws, ReviewError for an undecodable transcript or empty captions, and
+// std::system_error for unreadable files.
 SpeechResult analyze(const SpeechEngine &engine, const QString &media, const QString &language, qint64 duration,
                      RenderJob &job, const ScratchFiles &files);
 

@@ -1,15 +1,19 @@
 #include "ViewerHarness.h"
 
+#include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
 #include "support/TestSupport.h"
 #include "tools/ProcessRunner.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,5 +244,56 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     v.exportEffect();
     EXPECT_FALSE(probe(v).job);
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
+    v.terminate();
+}
+
+// An export long enough to be watched: the bar beside the spinner moves with the growing file, exposes its
+// value to assistive technology, fills when the export succeeds and then goes.
+TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
+{
+    QTemporaryDir folder;
+    const QString clip = folder.filePath("long.mp4");
+    if (!testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
+                              "sine=duration=10", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                              "-c:a", "aac", "-shortest", clip}))
+        GTEST_SKIP() << "FFmpeg could not generate the test media";
+    auto fake = std::make_unique<FakeDialogs>();
+    const auto answer = fake->saveAnswer;
+    Viewer v(std::move(fake));
+    v.launch({}, QDir::currentPath());
+    v.openMedia(clip);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(v).mediaLength > 0; }));
+    EXPECT_NEAR(double(probe(v).mediaLength), 10000, 200);
+
+    QProgressBar *bar = probe(v).inspector->progress;
+    EXPECT_EQ(bar->accessibleName(), "Job progress");
+    QList<int> values;
+    QList<QVariant> exposed;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        values << value;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar);
+        exposed << (accessible && accessible->valueInterface() ? accessible->valueInterface()->currentValue() : QVariant());
+    });
+    *answer = folder.filePath("export.mp4");
+    v.exportEffect();
+    ASSERT_TRUE(probe(v).job);
+    EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
+    bool shownBesideSpinner = false;
+    ASSERT_TRUE(ViewerHarness::waitFor(
+        [&] {
+            shownBesideSpinner |= !bar->isHidden() && !probe(v).inspector->spinner->isHidden();
+            return !probe(v).job;
+        },
+        300000));
+    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
+    EXPECT_TRUE(shownBesideSpinner);
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int value) { return value > 0 && value < 100; }))
+        << values.size() << " values seen, the last " << values.value(values.size() - 1, -1);
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_EQ(values.last(), 100);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        EXPECT_EQ(exposed[i], QVariant(values[i]));
+    EXPECT_TRUE(bar->isHidden());
     v.terminate();
 }

@@ -16,7 +16,7 @@ struct ViewerProbe {
           openButton(v.window->openButton), filename(v.window->filename), empty(v.window->empty),
           elapsed(v.window->elapsed), seek(v.window->seek), toggle(v.window->toggle), player(v.player),
           timer(v.timer.get()), currentURL(v.currentURL), noteStore(v.noteStore), noteDraft(v.noteDraft),
-          notesWritable(v.notesWritable), speech(v.speech), preview(v.preview), job(v.job),
+          notesWritable(v.notesWritable), speech(v.speech), preview(v.preview), job(v.job), mediaLength(v.mediaLength),
           mediaHasVideo(v.mediaHasVideo), availableTime(v.availableTime), pendingSeek(v.pendingSeek),
           pendingPause(v.pendingPause), reportedError(v.reportedError), smoke(v.smoke)
     {
@@ -40,6 +40,7 @@ struct ViewerProbe {
     std::optional<SpeechResult> &speech;
     std::optional<PreviewShown> &preview;
     std::shared_ptr<RenderJob> &job;
+    qint64 &mediaLength;
     bool &mediaHasVideo;
     qint64 &availableTime;
     std::optional<qint64> &pendingSeek;
