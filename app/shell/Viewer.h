@@ -31,6 +31,7 @@ class MainWindow;
 class Player;
 class ReviewPanel;
 enum class PlayerState;
+struct NoteExportFormat;
 struct ControlInputs;
 
 // The note being written: its media time, and the id of the saved note being edited (none for a new note).
@@ -189,6 +190,11 @@ private:
 
     // Notes helpers
     void clearNoteEditor();
+    // The open media's length in ms as the player knows it; 0 or below when not known or a preview plays.
+    qint64 mediaLength() const;
+
+    // Review report (app/report/ReportActions.cpp): stills grabbed in a job, then the file is made and saved.
+    void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
 
     // Tools and jobs
     // Each shows its fixed message on the status line when it finds nothing.
