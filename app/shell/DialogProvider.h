@@ -23,8 +23,13 @@ struct AlertRequest {
 // How an alert ended: the index of the button pressed (-1 when closed otherwise), the chosen pop-up item and
 // the text field's text.
 struct AlertAnswer {
-    int button = -1;
-    int choice = -1;
+    // Not an aggregate, so an answer written as {button, choice} leaves the field's text out without a warning.
+    AlertAnswer(int button = -1, int choice = -1, QString fieldText = {})
+        : button(button), choice(choice), fieldText(std::move(fieldText))
+    {
+    }
+    int button;
+    int choice;
     QString fieldText;
 };
 
