@@ -46,6 +46,12 @@ struct Workflow : ::testing::Test {
         ViewerHarness::runTicks(2);
     }
 
+    // The report grabs stills only once the player has shown the picture, which a busy machine may delay.
+    bool pictureShown()
+    {
+        return ViewerHarness::waitFor([&] { return probe(v()).mediaHasVideo; });
+    }
+
     // Chooses the pop-up item titled `title`, and waits for a job it starts.
     void exportAs(const QString &title)
     {
@@ -143,7 +149,7 @@ const QList<Row> rows{
 TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
 {
     ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
-    ASSERT_TRUE(probe(v()).mediaHasVideo);
+    ASSERT_TRUE(pictureShown());
     const QStringList items = [&] {
         QStringList titles;
         for (int i = 1; i < panel().exportNotes->count(); ++i)
@@ -210,6 +216,7 @@ TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
 TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
 {
     ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
+    ASSERT_TRUE(pictureShown()) << "without a picture there is nothing to grab, and so nothing to cancel";
     ReviewNotes notes;
     for (int i = 0; i < 40; ++i)
         notes.append({QUuid::createUuid(), i * 97, QString::number(i)});
