@@ -16,6 +16,12 @@ QString nameFilterFor(const QString &extension)
         {QStringLiteral("txt"), QStringLiteral("Text files (*.txt)")},
         {QStringLiteral("json"), QStringLiteral("JSON files (*.json)")},
         {QStringLiteral("srt"), QStringLiteral("SubRip captions (*.srt)")},
+        {QStringLiteral("vtt"), QStringLiteral("WebVTT captions (*.vtt)")},
+        {QStringLiteral("csv"), QStringLiteral("CSV files (*.csv)")},
+        {QStringLiteral("edl"), QStringLiteral("Edit decision lists (*.edl)")},
+        {QStringLiteral("fcpxml"), QStringLiteral("Final Cut Pro XML (*.fcpxml)")},
+        {QStringLiteral("html"), QStringLiteral("Web pages (*.html)")},
+        {QStringLiteral("pdf"), QStringLiteral("PDF documents (*.pdf)")},
         {QStringLiteral("mp4"), QStringLiteral("MPEG-4 movie (*.mp4)")},
         {QStringLiteral("wav"), QStringLiteral("WAV audio (*.wav)")},
     };

@@ -3,6 +3,7 @@
 #include "notes/NoteExportFormats.h"
 #include "notes/NoteExports.h"
 #include "shell/MediaAlias.h"
+#include "shell/Player.h"
 #include "shell/Viewer.h"
 
 #include <QComboBox>
@@ -28,27 +29,35 @@ void exportAs(Viewer &viewer, const NoteExportFormat &format, const ReviewNotes 
                                    });
 }
 
+// The one frame-rate question of every format that counts frames, and the EDL's timeline start with it.
 void askFrameRateThenExport(Viewer &viewer, const NoteExportFormat &format, const ReviewNotes &notes,
-                            const QString &base)
+                            const QString &base, NoteExportSettings settings, std::optional<double> mediaFrameRate)
 {
     QWidget *parent = viewer.dialogParent();
     if (!parent)
         return;
+    const FrameRateMenu menu = frameRateMenu(mediaFrameRate);
     AlertRequest alert;
     alert.message = format.frameRateQuestion;
-    alert.informative = QStringLiteral("Choose the frame rate used by the destination project.");
+    alert.informative = format.frameRateDetail;
     alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
-    for (const auto &rate : ReviewExport::kdenliveFrameRates())
+    for (const auto &rate : menu.rates)
         alert.choices.append(rate.title);
-    alert.selectedChoice = ReviewExport::defaultKdenliveRate;
+    alert.selectedChoice = menu.selected;
+    if (format.asksTimelineStart) {
+        alert.fieldLabel = timelineStartLabel;
+        alert.fieldText = defaultTimelineStartText;
+    }
     QPointer<Viewer> self(&viewer);
     // The catalogue lives as long as the program, so its entry may be held by address.
-    viewer.dialogs().showAlert(parent, alert, [self, format = &format, notes, base](AlertAnswer answer) {
-        const auto &rates = ReviewExport::kdenliveFrameRates();
-        if (answer.button != 0 || !self || answer.choice < 0 || answer.choice >= rates.size())
-            return;
-        exportAs(*self, *format, notes, base, NoteExportSettings{rates[answer.choice].rate});
-    });
+    viewer.dialogs().showAlert(parent, alert,
+                               [self, format = &format, notes, base, settings, rates = menu.rates](AlertAnswer answer) mutable {
+                                   if (answer.button != 0 || !self || answer.choice < 0 || answer.choice >= rates.size())
+                                       return;
+                                   settings.frameRate = rates[answer.choice].rate;
+                                   settings.timelineStart = answer.fieldText;
+                                   exportAs(*self, *format, notes, base, settings);
+                               });
 }
 
 } // namespace
@@ -68,8 +77,18 @@ void Viewer::exportNotes()
     const NoteExportFormat &format = formats[index];
     const ReviewNotes notes = inspector->notes(); // what is exported, whatever happens while dialogs are up
     const QString base = baseName(mediaDisplayName(*currentURL));
+    if (format.kind != NoteExportKind::notes) {
+        exportReviewReport(format, notes, base);
+        return;
+    }
+    NoteExportSettings settings;
+    settings.title = base;
+    settings.media.path = *currentURL;
+    settings.media.duration = mediaLength; // kept from the media itself, also while a preview plays
+    settings.media.hasVideo = mediaHasVideo;
     if (format.frameRateQuestion.isEmpty())
-        exportAs(*this, format, notes, base, {});
+        exportAs(*this, format, notes, base, settings);
     else
-        askFrameRateThenExport(*this, format, notes, base);
+        // The player does not read the media's frame rate yet; once it does, it goes here and is offered first.
+        askFrameRateThenExport(*this, format, notes, base, settings, std::nullopt);
 }

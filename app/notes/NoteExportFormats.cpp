@@ -1,18 +1,121 @@
 #include "notes/NoteExportFormats.h"
 
-#include "notes/NoteExports.h"
+#include "notes/NoteCaptions.h"
+#include "notes/NoteCsv.h"
+#include "notes/Timecode.h"
+
+#include <cmath>
+
+namespace {
+
+const QString editorRateDetail = QStringLiteral("Choose the frame rate used by the destination project.");
+
+EditRate chosenRate(const NoteExportSettings &settings)
+{
+    return editRateOf(settings.frameRate);
+}
+
+QByteArray resolveMarkers(const ReviewNotes &notes, const NoteExportSettings &settings)
+{
+    const auto start = parseTimecode(settings.timelineStart);
+    if (!start)
+        throw ReviewError{QStringLiteral("The timeline start is not a timecode at this frame rate.")};
+    return ReviewExport::resolveMarkersEdl(notes, chosenRate(settings), settings.title, *start);
+}
+
+} // namespace
 
 const QList<NoteExportFormat> &noteExportFormats()
 {
     static const QList<NoteExportFormat> formats{
-        {QStringLiteral("Kdenlive Markers (.json)"), QStringLiteral("-markers"), QStringLiteral("json"),
-         QStringLiteral("Kdenlive markers exported."), QStringLiteral("Match the Kdenlive frame rate"),
-         [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+        {.title = QStringLiteral("Kdenlive Markers (.json)"),
+         .nameSuffix = QStringLiteral("-markers"),
+         .extension = QStringLiteral("json"),
+         .doneMessage = QStringLiteral("Kdenlive markers exported."),
+         .frameRateQuestion = QStringLiteral("Match the Kdenlive frame rate"),
+         .frameRateDetail = editorRateDetail,
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
              return ReviewExport::kdenliveMarkers(notes, settings.frameRate);
          }},
-        {QStringLiteral("Audacity Labels (.txt)"), QStringLiteral("-labels"), QStringLiteral("txt"),
-         QStringLiteral("Audacity labels exported."), QString(),
-         [](const ReviewNotes &notes, const NoteExportSettings &) { return ReviewExport::audacityLabels(notes); }},
+        {.title = QStringLiteral("Audacity Labels (.txt)"),
+         .nameSuffix = QStringLiteral("-labels"),
+         .extension = QStringLiteral("txt"),
+         .doneMessage = QStringLiteral("Audacity labels exported."),
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &) {
+             return ReviewExport::audacityLabels(notes);
+         }},
+        {.title = QStringLiteral("CSV (.csv)"),
+         .nameSuffix = QStringLiteral("-notes"),
+         .extension = QStringLiteral("csv"),
+         .doneMessage = QStringLiteral("CSV exported."),
+         .frameRateQuestion = QStringLiteral("Choose the timecode frame rate"),
+         .frameRateDetail = QStringLiteral("The timecode column counts frames at this rate."),
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+             return ReviewExport::notesCsv(notes, chosenRate(settings));
+         }},
+        {.title = QStringLiteral("DaVinci Resolve Markers (.edl)"),
+         .nameSuffix = QStringLiteral("-markers"),
+         .extension = QStringLiteral("edl"),
+         .doneMessage = QStringLiteral("Resolve markers exported."),
+         .frameRateQuestion = QStringLiteral("Match the Resolve timeline"),
+         .frameRateDetail = QStringLiteral("Choose the frame rate used by the destination project and the "
+                                           "timecode its timeline starts at."),
+         .asksTimelineStart = true,
+         .write = resolveMarkers},
+        {.title = QStringLiteral("Final Cut Pro Markers (.fcpxml)"),
+         .nameSuffix = QStringLiteral("-markers"),
+         .extension = QStringLiteral("fcpxml"),
+         .doneMessage = QStringLiteral("Final Cut Pro markers exported."),
+         .frameRateQuestion = QStringLiteral("Match the Final Cut Pro frame rate"),
+         .frameRateDetail = editorRateDetail,
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+             return ReviewExport::finalCutMarkers(notes, chosenRate(settings), settings.media);
+         }},
+        {.title = QStringLiteral("Note Captions (.srt)"),
+         .nameSuffix = QStringLiteral("-notes"),
+         .extension = QStringLiteral("srt"),
+         .doneMessage = QStringLiteral("Note captions exported."),
+         .frameRateQuestion = QStringLiteral("Match the video frame rate"),
+         .frameRateDetail = QStringLiteral("A caption lasts at least one frame at this rate."),
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+             return ReviewExport::noteCaptionsSrt(notes, chosenRate(settings));
+         }},
+        {.title = QStringLiteral("Note Captions (.vtt)"),
+         .nameSuffix = QStringLiteral("-notes"),
+         .extension = QStringLiteral("vtt"),
+         .doneMessage = QStringLiteral("Note captions exported."),
+         .frameRateQuestion = QStringLiteral("Match the video frame rate"),
+         .frameRateDetail = QStringLiteral("A caption lasts at least one frame at this rate."),
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+             return ReviewExport::noteCaptionsVtt(notes, chosenRate(settings));
+         }},
+        {.title = QStringLiteral("Review Report (.html)"),
+         .nameSuffix = QStringLiteral("-report"),
+         .extension = QStringLiteral("html"),
+         .doneMessage = QStringLiteral("Review report exported."),
+         .kind = NoteExportKind::reportPage},
+        {.title = QStringLiteral("Review Report (.pdf)"),
+         .nameSuffix = QStringLiteral("-report"),
+         .extension = QStringLiteral("pdf"),
+         .doneMessage = QStringLiteral("Review report exported."),
+         .kind = NoteExportKind::reportPdf},
     };
     return formats;
+}
+
+FrameRateMenu frameRateMenu(std::optional<double> mediaFrameRate)
+{
+    const auto &editorRates = ReviewExport::kdenliveFrameRates();
+    FrameRateMenu menu{editorRates, ReviewExport::defaultKdenliveRate};
+    // No picture runs faster than a thousand frames a second; anything else is a misread.
+    if (!mediaFrameRate || !std::isfinite(*mediaFrameRate) || *mediaFrameRate <= 0 || *mediaFrameRate > 1000)
+        return menu;
+    const EditRate exact = editRateOf(*mediaFrameRate);
+    QString title = QString::number(double(exact.numerator) / double(exact.denominator), 'g', 5);
+    for (const auto &known : editorRates)
+        if (editRateOf(known.rate) == exact)
+            title = known.title;
+    menu.rates.prepend({title + QStringLiteral(" (this file)"), double(exact.numerator) / double(exact.denominator)});
+    menu.selected = 0;
+    return menu;
 }

@@ -1,5 +1,7 @@
 #include "notes/Timecode.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <numeric>
 
@@ -74,4 +76,15 @@ QString formatTimecode(qint64 frame, EditRate rate)
     return QString::asprintf("%02lld:%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
                              static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
                              static_cast<long long>(f % base));
+}
+
+std::optional<Timecode> parseTimecode(const QString &text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*([0-9]{1,3})[:;]([0-9]{1,2})[:;]([0-9]{1,2})[:;]([0-9]{1,2})\s*$)"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Timecode{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                    match.captured(4).toInt()};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 // Frame arithmetic for the editor and caption exports.
 //
@@ -40,6 +41,10 @@ struct Timecode {
     int seconds = 0;
     int frames = 0;
 };
+
+// "HH:MM:SS:FF" as typed: one or two digits a field (hours up to three), ":" or ";" between, spaces around.
+// Nothing when the text has another shape; the fields' ranges are checked by framesOfTimecode.
+std::optional<Timecode> parseTimecode(const QString &text);
 
 // Frames from 00:00:00:00 to `timecode`, or -1 when a field is out of range for the rate.
 qint64 framesOfTimecode(const Timecode &timecode, EditRate rate);

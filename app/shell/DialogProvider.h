@@ -9,18 +9,28 @@ class QWidget;
 
 // An alert shown as a window-modal box. `buttons` are in order, the first being the default.
 // With `choices`, a pop-up list (160 x 26) below the text offers them, `selectedChoice` chosen at first.
+// With `fieldLabel`, a one-line text field so labelled comes below that, holding `fieldText` at first.
 struct AlertRequest {
     QString message;
     QString informative;
     QStringList buttons{QStringLiteral("OK")};
     QStringList choices;
     int selectedChoice = 0;
+    QString fieldLabel;
+    QString fieldText;
 };
 
-// How an alert ended: the index of the button pressed (-1 when closed otherwise) and the chosen pop-up item.
+// How an alert ended: the index of the button pressed (-1 when closed otherwise), the chosen pop-up item and
+// the text field's text.
 struct AlertAnswer {
-    int button = -1;
-    int choice = -1;
+    // Not an aggregate, so an answer written as {button, choice} leaves the field's text out without a warning.
+    AlertAnswer(int button = -1, int choice = -1, QString fieldText = {})
+        : button(button), choice(choice), fieldText(std::move(fieldText))
+    {
+    }
+    int button;
+    int choice;
+    QString fieldText;
 };
 
 // A save panel proposing `proposedName`, restricted to `nameFilter` (e.g. "SubRip captions (*.srt)").

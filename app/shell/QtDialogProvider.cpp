@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,12 +77,25 @@ void QtDialogProvider::showAlert(QWidget *window, const AlertRequest &request, s
         if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
             grid->addWidget(list, grid->rowCount(), 1, 1, grid->columnCount() - 1, Qt::AlignLeft);
     }
-    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, list, done = std::move(done)](int) {
+    QLineEdit *field = nullptr;
+    if (!request.fieldLabel.isEmpty()) {
+        field = new QLineEdit(request.fieldText, box);
+        field->setAccessibleName(request.fieldLabel);
+        auto *label = new QLabel(request.fieldLabel, box);
+        label->setBuddy(field);
+        if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+            const int row = grid->rowCount();
+            grid->addWidget(label, row, 1, Qt::AlignLeft);
+            grid->addWidget(field, row + 1, 1, 1, grid->columnCount() - 1);
+        }
+    }
+    QObject::connect(box, &QMessageBox::finished, box, [box, buttons, list, field, done = std::move(done)](int) {
         if (!done)
             return;
         AlertAnswer answer;
         answer.button = int(buttons.indexOf(box->clickedButton()));
         answer.choice = list ? list->currentIndex() : -1;
+        answer.fieldText = field ? field->text() : QString();
         done(answer);
     });
     box->open();

@@ -31,6 +31,7 @@ class MainWindow;
 class Player;
 class ReviewPanel;
 enum class PlayerState;
+struct NoteExportFormat;
 struct ControlInputs;
 
 // The note being written: its media time, and the id of the saved note being edited (none for a new note).
@@ -196,6 +197,9 @@ private:
     void clearNoteEditor();
     // Escape in the note field: drops the open draft or edit; saved notes stay as they are.
     void closeNoteEditor();
+
+    // Review report (app/report/ReportActions.cpp): stills grabbed in a job, then the file is made and saved.
+    void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
 
     // Tools and jobs
     // Each shows its fixed message on the status line when it finds nothing.

@@ -78,7 +78,10 @@ TEST(ReviewPanel, ControlsCarryTheirTextsInOrder)
     EXPECT_EQ(panel.note->placeholderText(), QString("Add a note at the marked time"));
     EXPECT_EQ(panel.effectDetails->text(), QString("Black and white with a small lift in contrast."));
     EXPECT_EQ(items(panel.exportNotes),
-              QStringList({"Export Notes…", "Kdenlive Markers (.json)", "Audacity Labels (.txt)"}));
+              QStringList({"Export Notes…", "Kdenlive Markers (.json)", "Audacity Labels (.txt)", "CSV (.csv)",
+                           "DaVinci Resolve Markers (.edl)", "Final Cut Pro Markers (.fcpxml)",
+                           "Note Captions (.srt)", "Note Captions (.vtt)", "Review Report (.html)",
+                           "Review Report (.pdf)"}));
     EXPECT_EQ(items(panel.effect), QStringList({"Monochrome", "Warm Shadows", "Sharpen Detail", "Level Dialogue",
                                                 "Clean Background Noise"}));
     EXPECT_EQ(items(panel.language), QStringList({"Auto-detect", "English", "Hindi"}));

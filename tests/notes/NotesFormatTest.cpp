@@ -1,11 +1,13 @@
 #include "common/BaseName.h"
 #include "notes/NoteChanges.h"
+#include "notes/NoteExportFormats.h"
 #include "notes/NoteExports.h"
 #include "notes/NotesCodec.h"
 #include "notes/TimeForms.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -219,4 +221,67 @@ TEST(NoteChanges, ChangesByIdAndTheLengthLimit)
     };
     for (const auto &row : lengths)
         EXPECT_EQ(noteTooLong(row.text), row.tooLong) << row.text.size();
+}
+
+TEST(FrameRateQuestion, TheMediasOwnRateComesFirstWhenKnown)
+{
+    const auto titles = [](const FrameRateMenu &menu) {
+        QStringList out;
+        for (const auto &rate : menu.rates)
+            out.append(rate.title);
+        return out;
+    };
+    const QStringList editors{"23.976", "24", "25", "29.97", "30", "50", "59.94", "60"};
+    for (const std::optional<double> unknown : {std::optional<double>(), std::optional<double>(0.0),
+                                                std::optional<double>(-25.0), std::optional<double>(std::nan("")),
+                                                std::optional<double>(1e9)}) {
+        const FrameRateMenu menu = frameRateMenu(unknown);
+        EXPECT_EQ(titles(menu), editors);
+        EXPECT_EQ(menu.rates[menu.selected].rate, 24.0);
+    }
+    // A rate read as 29.97002997 is the exact 30000/1001 and takes the editors' title; others get their own.
+    const struct {
+        double read;
+        QString title;
+        double rate;
+    } known[] = {{25.0, "25 (this file)", 25.0},
+                 {29.97002997, "29.97 (this file)", 30000.0 / 1001},
+                 {12.5, "12.5 (this file)", 12.5},
+                 {14.985, "14.985 (this file)", 15000.0 / 1001}};
+    for (const auto &k : known) {
+        const FrameRateMenu menu = frameRateMenu(k.read);
+        EXPECT_EQ(titles(menu), QStringList{k.title} + editors);
+        EXPECT_EQ(menu.selected, 0);
+        EXPECT_DOUBLE_EQ(menu.rates[0].rate, k.rate);
+    }
+}
+
+TEST(FrameRateQuestion, TimelineStartAsTyped)
+{
+    const auto same = [](std::optional<Timecode> a, Timecode b) {
+        return a && a->hours == b.hours && a->minutes == b.minutes && a->seconds == b.seconds && a->frames == b.frames;
+    };
+    EXPECT_TRUE(same(parseTimecode(defaultTimelineStartText), {1, 0, 0, 0}));
+    EXPECT_TRUE(same(parseTimecode(" 00:59:58;23 "), {0, 59, 58, 23}));
+    EXPECT_TRUE(same(parseTimecode("1:2:3:4"), {1, 2, 3, 4}));
+    EXPECT_TRUE(same(parseTimecode("10:00:99:99"), {10, 0, 99, 99})) << "the range is the writer's to check";
+    for (const QString bad : {"", "01:00:00", "01:00:00:00:00", "01-00-00-00", "aa:bb:cc:dd", "1000:00:00:00",
+                              "01:00:00:00 x", "\u0661:00:00:00"})
+        EXPECT_FALSE(parseTimecode(bad)) << bad.toStdString();
+
+    // The EDL refuses a start outside the rate with the same text as one it cannot read.
+    const auto &formats = noteExportFormats();
+    const auto found = std::find_if(formats.begin(), formats.end(), [](const auto &f) { return f.extension == "edl"; });
+    ASSERT_NE(found, formats.end());
+    const NoteExportFormat &edl = *found;
+    const ReviewNotes notes{{QUuid::createUuid(), 0, "a"}};
+    for (const QString start : {"01:00:00:25", "nonsense"}) {
+        try {
+            edl.write(notes, {25, start, "t", {}});
+            ADD_FAILURE() << start.toStdString();
+        } catch (const ReviewError &e) {
+            EXPECT_EQ(e.message, "The timeline start is not a timecode at this frame rate.");
+        }
+    }
+    EXPECT_TRUE(edl.write(notes, {25, "00:00:10:24", "t", {}}).contains(" 00:00:10:24 00:00:11:00 "));
 }

@@ -34,7 +34,11 @@ public:
     void showAlert(QWidget *, const AlertRequest &request, std::function<void(AlertAnswer)> done) override
     {
         asked->alerts.append(request);
+        // A field the test gave no answer for keeps its text, as an untouched field does.
+        AlertAnswer answer = *alertAnswer;
+        if (answer.fieldText.isNull())
+            answer.fieldText = request.fieldText;
         if (done)
-            done(*alertAnswer);
+            done(answer);
     }
 };

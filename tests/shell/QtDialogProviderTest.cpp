@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -64,6 +65,35 @@ TEST(QtDialogProvider, FrameRateAlertOffersItsChoicesAndReportsTheAnswer)
     EXPECT_EQ(answers[0].choice, 2);
 }
 
+TEST(QtDialogProvider, AlertFieldIsNamedAndItsTextComesBack)
+{
+    QWidget window;
+    window.show();
+    QtDialogProvider dialogs;
+    AlertRequest request;
+    request.message = "Match the Resolve timeline";
+    request.buttons = {"Continue", "Cancel"};
+    request.choices = {"24", "25"};
+    request.fieldLabel = "Timeline start";
+    request.fieldText = "01:00:00:00";
+    std::vector<AlertAnswer> answers;
+    dialogs.showAlert(&window, request, [&](AlertAnswer a) { answers.push_back(a); });
+    QMessageBox *box = openDialog<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    auto *field = box->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_EQ(field->accessibleName(), QString("Timeline start"));
+    EXPECT_EQ(field->text(), QString("01:00:00:00"));
+    field->setText("00:59:58:00");
+    for (QAbstractButton *b : box->buttons())
+        if (b->text() == "Continue")
+            b->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 2000));
+    EXPECT_EQ(answers[0].button, 0);
+    EXPECT_EQ(answers[0].fieldText, QString("00:59:58:00"));
+}
+
 TEST(QtDialogProvider, AlertClosedWithEscapeIsNotTheFirstButton)
 {
     QWidget window;
@@ -78,6 +108,7 @@ TEST(QtDialogProvider, AlertClosedWithEscapeIsNotTheFirstButton)
     QMessageBox *box = openDialog<QMessageBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->findChild<QComboBox *>(), nullptr);
+    EXPECT_EQ(box->findChild<QLineEdit *>(), nullptr);
     QTest::keyClick(box, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.empty(); }, 2000));
     ASSERT_EQ(answers.size(), 1u);

@@ -1,0 +1,251 @@
+// Every format of the export pop-up, through the running Viewer with answered dialogs, read back by a program
+// that is not ours; no export ever replaces a file.
+#include "ViewerHarness.h"
+#include "inspector/BusySpinner.h"
+#include "inspector/ReviewPanel.h"
+#include "notes/NoteExportFormats.h"
+#include "shell/Player.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString hostile = QStringLiteral("quote \" , comma\nline <b>&amp;</b> | 😀 שלום");
+const QString failed = QStringLiteral("Could not export. Choose a new filename and try again.");
+
+struct Workflow : ::testing::Test {
+    QTemporaryDir temp;
+    std::unique_ptr<ViewerHarness> h;
+
+    void SetUp() override
+    {
+        ASSERT_NE(generatedMedia(), nullptr) << "FFmpeg could not make the test media";
+        h = std::make_unique<ViewerHarness>();
+        probe(*h).noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
+    }
+
+    Viewer &v() { return h->viewer(); }
+    ReviewPanel &panel() { return *probe(v()).inspector; }
+
+    // Opens a copy of `source` named `name` and waits until it plays, then pauses it.
+    void open(const QString &source, const QString &name)
+    {
+        const QString media = temp.filePath(name);
+        ASSERT_TRUE(QFile::copy(source, media));
+        v().openMedia(media);
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled(); })) << "media never played";
+        probe(v()).player->setPaused(true);
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
+        ViewerHarness::runTicks(2);
+    }
+
+    // The report grabs stills only once the player has shown the picture, which a busy machine may delay.
+    bool pictureShown()
+    {
+        return ViewerHarness::waitFor([&] { return probe(v()).mediaHasVideo; });
+    }
+
+    // Chooses the pop-up item titled `title`, and waits for a job it starts.
+    void exportAs(const QString &title)
+    {
+        const int item = panel().exportNotes->findText(title);
+        ASSERT_GT(item, 0) << title.toStdString();
+        panel().exportNotes->setCurrentIndex(item);
+        v().exportNotes();
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+    }
+
+    QString run(const QString &program, const QStringList &arguments)
+    {
+        const auto result = testsupport::runProgram(program, arguments);
+        EXPECT_EQ(result.exitCode, 0) << program.toStdString() << ": " << result.err.toStdString();
+        return QString::fromUtf8(result.out).trimmed();
+    }
+};
+
+// One export format as the reviewer meets it, and how its file is read back.
+struct Row {
+    QString title;
+    QString proposedName;
+    QString doneMessage;
+    QString question; // the frame-rate alert's message; empty when none is asked
+    std::function<void(Workflow &, const QString &path)> readBack;
+};
+
+// Notes at 500 ms (frame 13 at the 25 fps chosen below) and 2,500 ms.
+const QList<Row> rows{
+    {"Kdenlive Markers (.json)", "interview.final-markers.json", "Kdenlive markers exported.",
+     "Match the Kdenlive frame rate",
+     [](Workflow &w, const QString &path) {
+         EXPECT_EQ(w.run("python3", {"-c", "import json,sys; print([m['pos'] for m in json.load(open(sys.argv[1]))])",
+                                     path}),
+                   "[13, 63]");
+     }},
+    {"Audacity Labels (.txt)", "interview.final-labels.txt", "Audacity labels exported.", "",
+     [](Workflow &, const QString &path) {
+         EXPECT_TRUE(testsupport::readAll(path).startsWith("0.500\t0.500\tquote \" , comma line"));
+     }},
+    {"CSV (.csv)", "interview.final-notes.csv", "CSV exported.", "Choose the timecode frame rate",
+     [](Workflow &w, const QString &path) {
+         const QString rows = w.run(
+             "python3", {"-c", "import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], "
+                               "encoding='utf-8-sig', newline='')))[1:]))",
+                         path});
+         EXPECT_TRUE(rows.contains(R"(["0:00.500", "0.500", "00:00:00:13", "quote \" , comma\nline <b>&amp;</b> |)"))
+             << rows.toStdString();
+     }},
+    {"DaVinci Resolve Markers (.edl)", "interview.final-markers.edl", "Resolve markers exported.",
+     "Match the Resolve timeline",
+     [](Workflow &, const QString &path) {
+         const QByteArray edl = testsupport::readAll(path);
+         EXPECT_TRUE(edl.contains("001  001      V     C        01:00:00:13 01:00:00:14 01:00:00:13 01:00:00:14\r\n"))
+             << edl.toStdString();
+     }},
+    {"Final Cut Pro Markers (.fcpxml)", "interview.final-markers.fcpxml", "Final Cut Pro markers exported.",
+     "Match the Final Cut Pro frame rate",
+     [](Workflow &w, const QString &path) {
+         EXPECT_EQ(w.run("xmllint", {"--xpath", "count(//asset-clip/marker)", path}), "2");
+         EXPECT_EQ(w.run("xmllint", {"--xpath", "string(//asset-clip/marker[1]/@start)", path}), "13/25s");
+     }},
+    {"Note Captions (.srt)", "interview.final-notes.srt", "Note captions exported.", "Match the video frame rate",
+     [](Workflow &w, const QString &path) {
+         EXPECT_EQ(w.run("ffprobe", {"-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of",
+                                     "csv=p=0", path}),
+                   "0.500000,2.000000\n2.500000,4.000000");
+     }},
+    {"Note Captions (.vtt)", "interview.final-notes.vtt", "Note captions exported.", "Match the video frame rate",
+     [](Workflow &w, const QString &path) {
+         EXPECT_EQ(w.run("ffprobe", {"-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of",
+                                     "csv=p=0", path}),
+                   "0.500000,2.000000\n2.500000,4.000000");
+     }},
+    {"Review Report (.html)", "interview.final-report.html", "Review report exported.", "",
+     [](Workflow &w, const QString &path) {
+         w.run("xmllint", {"--html", "--noout", path});
+         EXPECT_EQ(w.run("xmllint", {"--html", "--xpath", "count(//img[starts-with(@src, 'data:image/jpeg;base64,')])",
+                                     path}),
+                   "2");
+     }},
+    {"Review Report (.pdf)", "interview.final-report.pdf", "Review report exported.", "",
+     [](Workflow &w, const QString &path) {
+         // Qt's layout sets "fi" as a ligature glyph, which pdftotext gives back as U+FB01.
+         const QString text = w.run("pdftotext", {"-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
+         EXPECT_TRUE(text.contains("interview.final.mov")) << text.toStdString();
+         EXPECT_TRUE(text.contains("שלום")) << text.toStdString();
+         // A header of two lines, then one line per picture.
+         EXPECT_EQ(w.run("pdfimages", {"-list", path}).count('\n') - 1, 2);
+     }},
+};
+
+} // namespace
+
+TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
+{
+    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
+    ASSERT_TRUE(pictureShown());
+    const QStringList items = [&] {
+        QStringList titles;
+        for (int i = 1; i < panel().exportNotes->count(); ++i)
+            titles.append(panel().exportNotes->itemText(i));
+        return titles;
+    }();
+    QStringList tested;
+    for (const Row &row : rows)
+        tested.append(row.title);
+    EXPECT_EQ(items, tested) << "every pop-up item, in order, is in the table";
+
+    const QString out = temp.filePath("exports");
+    ASSERT_TRUE(QDir().mkpath(out));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        panel().setNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
+        const QString path = out + "/" + row.proposedName;
+        h->answerSave(path);
+        h->answerAlert({0, 2, {}}); // Continue at 25 fps, fields as proposed
+        const qsizetype alertsBefore = h->asked().alerts.size();
+        exportAs(row.title);
+        EXPECT_EQ(panel().exportNotes->currentIndex(), 0);
+        ASSERT_EQ(h->asked().alerts.size(), alertsBefore + (row.question.isEmpty() ? 0 : 1));
+        if (!row.question.isEmpty()) {
+            EXPECT_EQ(h->asked().alerts.last().message, row.question);
+            EXPECT_EQ(h->asked().alerts.last().choices[2], "25");
+        }
+        ASSERT_FALSE(h->asked().savePanels.isEmpty());
+        EXPECT_EQ(h->asked().savePanels.last().proposedName, row.proposedName);
+        EXPECT_EQ(panel().status->text(), row.doneMessage);
+        ASSERT_TRUE(QFile::exists(path));
+        row.readBack(*this, path);
+
+        // Again to the same name, with other notes: refused, the file as it was, no scratch left.
+        const QByteArray before = testsupport::readAll(path);
+        panel().setNotes({{QUuid::createUuid(), 100, "other"}});
+        exportAs(row.title);
+        EXPECT_EQ(panel().status->text(), failed);
+        EXPECT_EQ(testsupport::readAll(path), before);
+        EXPECT_TRUE(QDir(out).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
+    panel().setNotes({{QUuid::createUuid(), 500, "a"}});
+    const QString path = temp.filePath("start.edl");
+    h->answerSave(path);
+    h->answerAlert({0, 2, "not a timecode"});
+    exportAs("DaVinci Resolve Markers (.edl)");
+    const AlertRequest &alert = h->asked().alerts.last();
+    EXPECT_EQ(alert.fieldLabel, "Timeline start");
+    EXPECT_EQ(alert.fieldText, "01:00:00:00");
+    EXPECT_EQ(panel().status->text(), "The timeline start is not a timecode at this frame rate.");
+    EXPECT_TRUE(h->asked().savePanels.isEmpty());
+
+    h->answerAlert({0, 2, "00:59:30:24"});
+    exportAs("DaVinci Resolve Markers (.edl)");
+    EXPECT_EQ(panel().status->text(), "Resolve markers exported.");
+    EXPECT_TRUE(testsupport::readAll(path).contains(" 00:59:31:12 00:59:31:13 00:59:31:12 00:59:31:13\r\n"));
+}
+
+TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
+{
+    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
+    ASSERT_TRUE(pictureShown()) << "without a picture there is nothing to grab, and so nothing to cancel";
+    ReviewNotes notes;
+    for (int i = 0; i < 40; ++i)
+        notes.append({QUuid::createUuid(), i * 97, QString::number(i)});
+    panel().setNotes(notes);
+    const QString path = temp.filePath("report.pdf");
+    h->answerSave(path);
+    panel().exportNotes->setCurrentIndex(panel().exportNotes->findText("Review Report (.pdf)"));
+    v().exportNotes();
+    ASSERT_TRUE(probe(v()).job) << "the stills are grabbed in a job";
+    EXPECT_EQ(panel().status->text(), "Making the review report…");
+    EXPECT_TRUE(panel().spinner->isVisible());
+    EXPECT_TRUE(panel().cancel->isVisible());
+    panel().cancel->click();
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+    EXPECT_EQ(panel().status->text(), "Job cancelled.");
+    EXPECT_TRUE(h->asked().savePanels.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(panel().spinner->isVisible());
+}
+
+TEST_F(Workflow, SoundHasAReportWithoutStills)
+{
+    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->audio, "talk.wav"));
+    ASSERT_FALSE(probe(v()).mediaHasVideo);
+    panel().setNotes({{QUuid::createUuid(), 1000, "breath"}});
+    const QString path = temp.filePath("talk-report.html");
+    h->answerSave(path);
+    exportAs("Review Report (.html)");
+    EXPECT_EQ(panel().status->text(), "Review report exported.");
+    EXPECT_EQ(run("xmllint", {"--html", "--xpath", "count(//img)", path}), "0");
+    EXPECT_TRUE(testsupport::readAll(path).contains("breath"));
+}
