@@ -75,8 +75,13 @@ void Viewer::markTime()
     // The menu item answers even while the button is disabled, so its state is checked here.
     if (!player || !inspector->mark->isEnabled())
         return;
-    if (player->isPlaying())
+    // On video the draft takes the frame the pause settles on (settlePause); until then it shows the last tick's time.
+    const bool playing = player->isPlaying();
+    if (playing)
         player->setPaused(true);
+    markWaiting = frameRate && (playing || !heldTime);
+    if (markWaiting)
+        startSettling();
     noteDraft = NoteDraft{availableTime, std::nullopt};
     setSaveTitle(*inspector, QStringLiteral("Add"));
     inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(availableTime));

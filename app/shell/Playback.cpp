@@ -2,11 +2,13 @@
 
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
+#include "shell/NoteSlider.h"
 #include "shell/Player.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
+#include <cmath>
 
 namespace {
 QString lastPathComponent(const QString &path)
@@ -21,6 +23,10 @@ bool Viewer::startMedia(const QString &source, const QString &title, std::option
     pendingSeek = seekTo;
     pendingPause = seekTo.has_value();
     settlingSeek.reset();
+    heldTime.reset();
+    frameRate.reset();
+    markWaiting = false;
+    stepsWaiting = 0;
     availableTime = -1;
     reportedError = false;
     playedSinceLoad = false;
@@ -44,6 +50,7 @@ void Viewer::openMedia(const QString &url)
         clearReviewState();
         if (player && startMedia(url, lastPathComponent(url), std::nullopt)) {
             currentURL = url;
+            window->setWindowTitle(lastPathComponent(url) + QStringLiteral(" — Ostrivan Media Viewer"));
             loadNotes(url);
         }
     });
@@ -53,6 +60,7 @@ void Viewer::openMedia(const QString &url)
 void Viewer::clearReviewState()
 {
     currentURL.reset();
+    window->setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
     speech.reset();
     mediaHasVideo = false;
     inspector->setClips({});
@@ -76,7 +84,10 @@ void Viewer::togglePlay()
     }
     if (state == PlayerState::Playing) {
         player->setPaused(true);
+        if (frameRate)
+            startSettling();
     } else if (state == PlayerState::Paused) {
+        heldTime.reset();
         // A jump still settling is made before playback resumes, so it is not lost.
         if (settlingSeek) {
             player->setTime(settlingSeek->time);
@@ -94,13 +105,21 @@ void Viewer::seekToPosition()
         return;
     // The handle's position, not the value: on release the value catches up only after this runs.
     settlingSeek.reset(); // the reviewer's newer choice wins
-    player->setPosition(double(window->seek->sliderPosition()) / double(seekRange));
+    const double fraction = double(window->seek->sliderPosition()) / double(seekRange);
+    const qint64 length = player->length();
+    if (frameRate && length > 0 && player->state() == PlayerState::Paused && !preview) {
+        holdFrame(frameTarget(std::min(qint64(std::llround(fraction * double(length))), length - 1)));
+        return;
+    }
+    heldTime.reset();
+    player->setPosition(fraction);
 }
 
 void Viewer::seekToTime(qint64 t)
 {
     if (!player || !currentURL)
         return;
+    t = frameTarget(t); // a note or a typed time shows the frame that is on screen at it
     if (!preview) {
         const PlayerState state = player->state();
         if (state != PlayerState::Ended && state != PlayerState::Error && player->isSeekable()) {
@@ -110,6 +129,7 @@ void Viewer::seekToTime(qint64 t)
                 settlingSeek.reset();
                 player->setTime(t);
                 player->setPaused(true);
+                heldTime = t;
             }
         } else {
             startMedia(*currentURL, lastPathComponent(*currentURL), t);
@@ -134,5 +154,7 @@ void Viewer::finishSettlingSeek(PlayerState state)
     if (!settlingSeek || state != PlayerState::Paused || settlingSeek->paused.elapsed() < settleMs)
         return;
     player->setTime(settlingSeek->time);
+    heldTime = settlingSeek->time;
+    availableTime = settlingSeek->time;
     settlingSeek.reset();
 }

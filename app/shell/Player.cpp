@@ -1,5 +1,6 @@
 #include "shell/Player.h"
 
+#include "shell/FrameClock.h"
 #include "shell/VideoSurface.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vlc/vlc.h>
 
 namespace {
@@ -93,6 +95,9 @@ bool Player::playFile(const QString &url, VideoSurface &surface)
         libvlc_video_set_format_callbacks(player, &VideoSurface::setFormat, &VideoSurface::cleanupFormat);
         libvlc_video_set_callbacks(player, &VideoSurface::lockFrame, nullptr, &VideoSurface::displayFrame, &surface);
     }
+    // Clicks and keys on the picture go to the window (double-click for full screen), not to libVLC.
+    libvlc_video_set_mouse_input(player, 0);
+    libvlc_video_set_key_input(player, 0);
     libvlc_media_player_set_media(player, media.get());
     return libvlc_media_player_play(player) == 0;
 }
@@ -143,3 +148,27 @@ void Player::setTime(qint64 ms) { libvlc_media_player_set_time(h->player.get(), 
 void Player::setPosition(double fraction) { libvlc_media_player_set_position(h->player.get(), float(fraction)); }
 int Player::volume() const { return libvlc_audio_get_volume(h->player.get()); }
 void Player::setVolume(int percent) { libvlc_audio_set_volume(h->player.get(), percent); }
+bool Player::isMuted() const { return libvlc_audio_get_mute(h->player.get()) == 1; }
+void Player::setMuted(bool muted) { libvlc_audio_set_mute(h->player.get(), muted ? 1 : 0); }
+double Player::rate() const { return double(libvlc_media_player_get_rate(h->player.get())); }
+void Player::setRate(double rate) { libvlc_media_player_set_rate(h->player.get(), float(rate)); }
+
+std::optional<EditRate> Player::frameRate() const
+{
+    const std::unique_ptr<libvlc_media_t, MediaRelease> media(libvlc_media_player_get_media(h->player.get()));
+    if (!media)
+        return std::nullopt;
+    libvlc_media_track_t **tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(media.get(), &tracks);
+    std::optional<EditRate> rate;
+    for (unsigned i = 0; i < count && !rate; ++i) {
+        const libvlc_media_track_t *track = tracks[i];
+        if (track->i_type == libvlc_track_video && track->video && track->video->i_frame_rate_num > 0
+            && track->video->i_frame_rate_den > 0) {
+            rate = trackRate(track->video->i_frame_rate_num, track->video->i_frame_rate_den);
+        }
+    }
+    if (tracks)
+        libvlc_media_tracks_release(tracks, count);
+    return rate;
+}

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include <QString>
+#include <optional>
+
+#include "notes/Timecode.h"
+
 class VideoSurface;
 
 // The player's states as the application reads them.
@@ -45,6 +49,12 @@ public:
     void setPosition(double fraction);
     int volume() const;       // 0..100; -1 when not known
     void setVolume(int percent);
+    bool isMuted() const;
+    void setMuted(bool muted);
+    double rate() const;      // playback speed, 1 = normal
+    void setRate(double rate);
+    // The frame rate of the media's video track, once libVLC knows it; nothing for audio.
+    std::optional<EditRate> frameRate() const;
 
 private:
     struct Handles;

@@ -1,6 +1,9 @@
 #include "shell/Viewer.h"
 
+#include "inspector/ReviewPanel.h"
 #include "shell/Clock.h"
+#include "shell/FrameClock.h"
+#include "shell/NoteSlider.h"
 #include "shell/MainWindow.h"
 #include "shell/Player.h"
 
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -23,18 +27,29 @@ void Viewer::refresh()
 
         if (!preview && hasVideo)
             mediaHasVideo = true;
+        if (!frameRate && hasVideo)
+            frameRate = player->frameRate();
 
         if (state == PlayerState::Ended) {
             availableTime = std::max<qint64>(length - 1, 0);
         } else if (state == PlayerState::Playing) {
+            heldTime.reset();
             availableTime = time;
             applyPendingSeek(length);
+        } else if (state == PlayerState::Paused && heldTime) {
+            availableTime = *heldTime;
         } else {
             availableTime = time;
         }
+        if (state != PlayerState::Playing && state != PlayerState::Paused)
+            heldTime.reset();
         if (state == PlayerState::Ended || state == PlayerState::Error)
             settlingSeek.reset();
         finishSettlingSeek(state);
+        // A pause from anywhere (the button, a key, the end of a step) settles onto its frame.
+        if (state == PlayerState::Paused && frameRate && !heldTime && !settlingSeek && !pendingSeek
+            && !(settleTimer && settleTimer->isActive()))
+            startSettling();
 
         QPushButton *toggle = window->toggle;
         toggle->setEnabled(state != PlayerState::Opening && state != PlayerState::Buffering);
@@ -66,6 +81,7 @@ void Viewer::refresh()
             reportedError = true;
         }
 
+        showTransportExtras(state == PlayerState::Ended ? length : time, length);
         smoke.sawTick(state == PlayerState::Playing && time >= 101 && hasVideo);
     }
     refreshControls();
@@ -78,13 +94,29 @@ void Viewer::showIdleTransport()
     window->seek->setEnabled(false);
     window->seek->setValue(0);
     window->elapsed->setText(QStringLiteral("0:00 / 0:00"));
+    window->timecode->setText(QStringLiteral("00:00:00:00"));
+    window->seek->setMarks({});
+    window->seek->setValueText(QStringLiteral("0:00 of 0:00"));
+}
+
+void Viewer::showTransportExtras(qint64 time, qint64 length)
+{
+    window->timecode->setText(transportTimecode(availableTime, mediaHasVideo ? frameRate : std::nullopt));
+    QList<SliderMark> marks;
+    if (length > 0 && !preview)
+        for (const ReviewNote &note : inspector->notes())
+            marks.append({std::clamp(double(note.time) / double(length), 0.0, 1.0), note.text});
+    window->seek->setMarks(marks);
+    window->seek->setValueText(formatClock(time) + QStringLiteral(" of ") + formatClock(length));
 }
 
 void Viewer::applyPendingSeek(qint64 length)
 {
     if (!pendingSeek || !player->isSeekable())
         return;
-    const qint64 target = std::min(*pendingSeek, std::max<qint64>(length - 1, 0));
+    if (!frameRate && player->hasVideo())
+        frameRate = player->frameRate();
+    const qint64 target = frameTarget(std::min(*pendingSeek, std::max<qint64>(length - 1, 0)));
     if (pendingPause)
         pauseThenSeek(target);
     else

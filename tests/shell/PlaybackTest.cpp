@@ -48,7 +48,7 @@ TEST(Playback, VideoFilePlaysInTheSurface)
     ViewerHarness h({"--open", media->video});
     ASSERT_TRUE(probe(h).player) << "libVLC did not start";
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
-    EXPECT_EQ(probe(h).window->windowTitle(), QString("Ostrivan Media Viewer"));
+    EXPECT_EQ(probe(h).window->windowTitle(), QString("video clip.mp4 — Ostrivan Media Viewer"));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).empty->isVisibleTo(probe(h).window); }, 2000));
     EXPECT_EQ(probe(h).currentURL, media->video);
