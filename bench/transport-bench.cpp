@@ -9,6 +9,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/DarkAppearance.h"
 #include "shell/FrameClock.h"
+#include "shell/VideoSurface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,22 +69,33 @@ int main(int argc, char **argv)
             return 1;
         }
         qint64 worstMark = 0;
+        std::vector<int> settleMoves; // frames the picture moved from the pause to the held frame
         int unread = 0;
         for (int i = 0; i < 20; ++i) {
             QTest::qWait(250 + int(random.bounded(600)));
             h->markTime();
+            // The picture as the pause first leaves it, before the frame is held.
+            ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 3000);
+            QTest::qWait(60);
+            const int paused = numberedclip::shownFrame(probe(h).surface);
             ViewerHarness::waitFor([&] { return !probe(h).markWaiting; }, 4000);
             QTest::qWait(300); // let the held frame reach the screen
             const int shown = numberedclip::shownFrame(probe(h).surface);
-            if (shown < 0)
+            if (shown < 0 || paused < 0) {
                 ++unread;
-            else
+            } else {
                 worstMark = std::max(worstMark, std::abs(frameShowingAt(probe(h).noteDraft->time, rate) - shown));
+                settleMoves.push_back(paused - shown);
+            }
             h->togglePlay();
             ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000);
         }
         std::printf("%d fps: largest mark-to-screen difference over 20 marks: %lld frames%s\n", fps,
                     static_cast<long long>(worstMark), unread ? " (some pictures unreadable)" : "");
+        std::sort(settleMoves.begin(), settleMoves.end());
+        if (!settleMoves.empty())
+            std::printf("%d fps: frames between the picture at the pause and the held frame: min %d, median %d, max %d\n",
+                        fps, settleMoves.front(), settleMoves[settleMoves.size() / 2], settleMoves.back());
 
         // Frame steps by key, from a held frame.
         h->seekToTime(frameTimeMs(300, rate));

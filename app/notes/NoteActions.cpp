@@ -78,7 +78,7 @@ void Viewer::markTime()
     // On video the draft takes the frame the pause settles on (settlePause); until then it shows the last tick's time.
     const bool playing = player->isPlaying();
     if (playing)
-        player->setPaused(true);
+        pausePlayback();
     markWaiting = frameRate && (playing || !heldTime);
     if (markWaiting)
         startSettling();

@@ -29,6 +29,13 @@ qint64 frameShowingAt(qint64 ms, EditRate rate)
     return static_cast<qint64>((Wide(ms) + 1) * rate.numerator / (Wide(rate.denominator) * 1000));
 }
 
+qint64 lastFrame(qint64 lengthMs, EditRate rate)
+{
+    const Wide unit = Wide(rate.denominator) * 1000;
+    const Wide frames = (Wide(std::max<qint64>(lengthMs, 0)) * rate.numerator + unit - 1) / unit;
+    return std::max<qint64>(0, static_cast<qint64>(frames) - 1);
+}
+
 qint64 frameTimeMs(qint64 frame, EditRate rate)
 {
     return static_cast<qint64>(Wide(std::max<qint64>(frame, 0)) * rate.denominator * 1000 / rate.numerator);

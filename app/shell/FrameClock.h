@@ -18,6 +18,9 @@ std::optional<EditRate> trackRate(qint64 numerator, qint64 denominator);
 // The frame on screen at `ms`. Negative times give 0.
 qint64 frameShowingAt(qint64 ms, EditRate rate);
 
+// The last frame of media `lengthMs` long (its frames counted from the length, without the slack above).
+qint64 lastFrame(qint64 lengthMs, EditRate rate);
+
 // The start of `frame` in whole milliseconds, rounded down: a precise seek there shows that frame.
 qint64 frameTimeMs(qint64 frame, EditRate rate);
 

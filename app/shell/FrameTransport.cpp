@@ -20,7 +20,12 @@ constexpr qint64 pauseGiveUpMs = 3000;
 
 qint64 Viewer::frameTarget(qint64 t) const
 {
-    return frameRate ? frameTimeMs(frameShowingAt(t, *frameRate), *frameRate) : t;
+    if (!frameRate)
+        return t;
+    qint64 frame = frameShowingAt(t, *frameRate);
+    if (const qint64 length = player && !preview ? player->length() : 0; length > 0)
+        frame = std::min(frame, lastFrame(length, *frameRate));
+    return frameTimeMs(frame, *frameRate);
 }
 
 void Viewer::holdFrame(qint64 t)
@@ -42,12 +47,24 @@ void Viewer::startSettling()
     settleTimer->start();
 }
 
+void Viewer::pausePlayback()
+{
+    // libVLC's own time lags the picture by up to a few hundred milliseconds; the time reached at the
+    // request is nearer the frame the reviewer sees stop.
+    if (frameRate)
+        pauseEstimate = player->timeNow();
+    player->setPaused(true);
+    if (frameRate)
+        startSettling();
+}
+
 void Viewer::settlePause()
 {
     const auto stop = [this] {
         settleTimer->stop();
         markWaiting = false;
         stepsWaiting = 0;
+        pauseEstimate.reset();
     };
     if (!player || !currentURL) {
         stop();
@@ -63,7 +80,7 @@ void Viewer::settlePause()
         return; // that seek holds its own frame when it is made
     settleTimer->stop();
     if (!heldTime) {
-        const qint64 now = player->time();
+        const qint64 now = std::exchange(pauseEstimate, std::nullopt).value_or(player->time());
         if (frameRate)
             holdFrame(frameTarget(now));
         else
@@ -87,8 +104,8 @@ void Viewer::stepFrames(int count)
         // Step from the frame the pause settles on.
         stepsWaiting += count;
         if (state == PlayerState::Playing)
-            player->setPaused(true);
-        if (!settleTimer || !settleTimer->isActive())
+            pausePlayback();
+        else if (!settleTimer || !settleTimer->isActive())
             startSettling();
         return;
     }
@@ -97,7 +114,7 @@ void Viewer::stepFrames(int count)
     const qint64 length = player->length();
     qint64 frame = frameShowingAt(*heldTime, *frameRate) + count;
     if (length > 0)
-        frame = std::min(frame, frameShowingAt(length - 1, *frameRate));
+        frame = std::min(frame, lastFrame(length, *frameRate));
     holdFrame(frameTimeMs(std::max<qint64>(frame, 0), *frameRate));
 }
 

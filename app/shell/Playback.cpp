@@ -24,6 +24,7 @@ bool Viewer::startMedia(const QString &source, const QString &title, std::option
     pendingPause = seekTo.has_value();
     settlingSeek.reset();
     heldTime.reset();
+    pauseEstimate.reset();
     frameRate.reset();
     markWaiting = false;
     stepsWaiting = 0;
@@ -83,9 +84,7 @@ void Viewer::togglePlay()
         return;
     }
     if (state == PlayerState::Playing) {
-        player->setPaused(true);
-        if (frameRate)
-            startSettling();
+        pausePlayback();
     } else if (state == PlayerState::Paused) {
         heldTime.reset();
         // A jump still settling is made before playback resumes, so it is not lost.

@@ -36,6 +36,9 @@ public:
     QString mediaLocation() const;
     PlayerState state() const;
     qint64 time() const;      // ms; -1 when nothing plays
+    // The time playback has reached now: libVLC moves its time only a few times a second, so while playing
+    // this runs on from its last move at the playback rate. Otherwise time().
+    qint64 timeNow() const;
     qint64 length() const;    // ms; 0 or -1 when not known
     double position() const;  // 0..1; negative when not known
     bool isSeekable() const;
@@ -56,8 +59,9 @@ public:
     // The frame rate of the media's video track, once libVLC knows it; nothing for audio.
     std::optional<EditRate> frameRate() const;
 
-private:
     struct Handles;
+
+private:
     explicit Player(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> h;
 };

@@ -183,6 +183,7 @@ private:
     std::optional<qint64> heldTime;    // paused on a frame: the start of the frame on screen
     bool markWaiting = false;          // a mark made while playing takes the frame once the pause settles
     int stepsWaiting = 0;              // frame steps asked for before the pause settled
+    std::optional<qint64> pauseEstimate; // the playhead when this viewer asked for the pause being settled
     QElapsedTimer pauseSeen;           // since the pause being settled was asked for or first seen
     std::unique_ptr<QTimer> settleTimer;
     double speed = 1.0;                // playback speed asked for
@@ -220,6 +221,7 @@ private:
     void holdFrame(qint64 t);           // a precise seek to a frame start, paused there
     void settlePause();                 // once paused for a moment: hold the frame, then waiting marks/steps
     void startSettling();
+    void pausePlayback(); // pauses a playing player and settles onto the frame it stopped at
     void seekBy(qint64 delta);
     void setSpeed(double next);
     void changeVolume(int delta);

@@ -68,6 +68,7 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
     ReviewPanel *panel = probe(h).inspector;
     panel->setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
     const qint64 start = heldFrame(h);
+    h->markTime(); // the note field takes typing only with a draft open
 
     struct Press {
         QWidget *focus;
@@ -84,8 +85,8 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
         {panel->notesTable, Qt::Key_Down, Qt::NoModifier, [&] { return ReviewPanel::selectedRow(panel->notesTable) == 1; }, "the table keeps Down"},
         {panel->notesTable, Qt::Key_Up, Qt::NoModifier, [&] { return ReviewPanel::selectedRow(panel->notesTable) == 0 && probe(h).volume->value() == 85; }, "the table keeps Up"},
         {probe(h).toggle, Qt::Key_Up, Qt::NoModifier, [&] { return probe(h).volume->value() == 90; }, "Up raises the volume"},
-        {probe(h).toggle, Qt::Key_Down, Qt::NoModifier, [&] { return probe(h).volume->value() == 85 && probe(h).player->volume() == 85; }, "Down lowers it"},
-        {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return probe(h).mute->isChecked() && probe(h).player->isMuted() && probe(h).badge->isVisible() && probe(h).badge->text() == "Muted"; }, "M mutes"},
+        {probe(h).toggle, Qt::Key_Down, Qt::NoModifier, [&] { return probe(h).volume->value() == 85; }, "Down lowers it"},
+        {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return probe(h).mute->isChecked() && probe(h).badge->isVisible() && probe(h).badge->text() == "Muted"; }, "M mutes"},
         {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return !probe(h).mute->isChecked() && !probe(h).badge->isVisible(); }, "M unmutes"},
         {probe(h).toggle, Qt::Key_BracketRight, Qt::NoModifier, [&] { return probe(h).speed == 1.25 && probe(h).badge->text() == "1.25×"; }, "] speeds up"},
         {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).speed == 1.0; }, "[ slows down"},
@@ -110,7 +111,9 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
     for (const Press &press : presses) {
         press.focus->setFocus();
         QTest::keyClick(press.focus, press.key, press.modifiers);
-        EXPECT_TRUE(ViewerHarness::waitFor(press.expected, 3000)) << press.what;
+        EXPECT_TRUE(ViewerHarness::waitFor(press.expected, 3000))
+            << press.what << ": time " << probe(h).availableTime << ", state " << int(h.playerState()) << ", note \""
+            << panel->note->text().toStdString() << "\"";
     }
 }
 
@@ -147,6 +150,13 @@ TEST(Transport, SliderTicksShowNotesAndReadAsTime)
     EXPECT_EQ(probe(h).window->windowTitle(), "video clip.mp4 — Ostrivan Media Viewer");
     EXPECT_EQ(probe(h).volume->value(), 85);
     EXPECT_EQ(probe(h).player->volume(), 85);
+    // This clip has sound, so libVLC reports what the controls set.
+    probe(h).volume->setValue(40);
+    probe(h).mute->click();
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).player->volume() == 40 && probe(h).player->isMuted(); }, 2000));
+    EXPECT_EQ(probe(h).mute->accessibleName(), "Unmute");
+    probe(h).mute->click();
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).player->isMuted(); }, 2000));
     probe(h).inspector->setNotes({{QUuid::createUuid(), 1000, "first look"}, {QUuid::createUuid(), 3000, "second look"}});
     h->seekToTime(2000);
     ViewerHarness::runTicks(2);

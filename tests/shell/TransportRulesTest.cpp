@@ -24,6 +24,10 @@ TEST(FrameClock, EveryFrameStartNamesItsFrameAndSitsInsideIt)
         }
     }
     EXPECT_EQ(frameShowingAt(-40, {25, 1}), 0);
+    EXPECT_EQ(lastFrame(6000, {25, 1}), 149);
+    EXPECT_EQ(lastFrame(6001, {25, 1}), 150);
+    EXPECT_EQ(lastFrame(8000, {60, 1}), 479);
+    EXPECT_EQ(lastFrame(0, {60, 1}), 0);
     EXPECT_EQ(frameTimeMs(1, {60, 1}), 16);
     EXPECT_EQ(frameTimeMs(3, {60, 1}), 50);
 }
