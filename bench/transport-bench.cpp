@@ -131,6 +131,11 @@ int main(int argc, char **argv)
             since.start();
             h->jumpToNote();
             jumps.push_back(untilShown(h, int(frameShowingAt(notes[i].time, rate)), since));
+            if (jumps.back() < 0)
+                std::printf("  jump %d to frame %lld (from %s) showed frame %d, held %lld\n", i,
+                            static_cast<long long>(frameShowingAt(notes[i].time, rate)), i % 2 == 0 ? "playing" : "paused",
+                            numberedclip::shownFrame(probe(h).surface),
+                            static_cast<long long>(probe(h).heldTime ? frameShowingAt(*probe(h).heldTime, rate) : -1));
         }
         printFigures(qPrintable(QString("%1 fps: Jump to note's frame on screen").arg(fps)), jumps);
     }

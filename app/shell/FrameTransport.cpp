@@ -76,15 +76,25 @@ void Viewer::settlePause()
             stop();
         return;
     }
-    if (settlingSeek || pendingSeek)
+    if (pendingSeek)
         return; // that seek holds its own frame when it is made
     settleTimer->stop();
+    if (settlingSeek)
+        finishSettlingSeek(state); // a jump asked for while playing: made now rather than on the next tick
     if (!heldTime) {
         const qint64 now = std::exchange(pauseEstimate, std::nullopt).value_or(player->time());
-        if (frameRate)
-            holdFrame(frameTarget(now));
-        else
+        if (frameRate) {
+            const qint64 held = frameTarget(now);
+            holdFrame(held);
+            // On a loaded machine libVLC may still be finishing the pause and keep the old picture after
+            // this seek; the same seek once more, a moment later, shows the held frame.
+            QTimer::singleShot(250, this, [this, held] {
+                if (player && heldTime == held && player->state() == PlayerState::Paused)
+                    player->setTime(held);
+            });
+        } else {
             availableTime = now;
+        }
     }
     if (markWaiting && noteDraft && !noteDraft->id) {
         noteDraft->time = availableTime;

@@ -118,7 +118,10 @@ void Viewer::seekToTime(qint64 t)
 {
     if (!player || !currentURL)
         return;
-    t = frameTarget(t); // a note or a typed time shows the frame that is on screen at it
+    // A note or a typed time shows the frame on screen at it: a precise seek to a time inside a frame would
+    // show the next one. A deferred seek is snapped when it is made, once the frame rate is known.
+    const qint64 original = t;
+    t = frameTarget(t);
     if (!preview) {
         const PlayerState state = player->state();
         if (state != PlayerState::Ended && state != PlayerState::Error && player->isSeekable()) {
@@ -131,10 +134,10 @@ void Viewer::seekToTime(qint64 t)
                 heldTime = t;
             }
         } else {
-            startMedia(*currentURL, lastPathComponent(*currentURL), t);
+            startMedia(*currentURL, lastPathComponent(*currentURL), original);
         }
     } else {
-        replacePreview(std::nullopt, [&] { startMedia(*currentURL, lastPathComponent(*currentURL), t); });
+        replacePreview(std::nullopt, [&] { startMedia(*currentURL, lastPathComponent(*currentURL), original); });
     }
     refreshControls();
 }
@@ -144,6 +147,7 @@ void Viewer::pauseThenSeek(qint64 t)
     player->setPaused(true);
     settlingSeek = SettlingSeek{t, {}};
     settlingSeek->paused.start();
+    startSettling();
 }
 
 void Viewer::finishSettlingSeek(PlayerState state)

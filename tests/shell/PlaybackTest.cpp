@@ -196,12 +196,14 @@ TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
             ViewerHarness::runTicks(1);
         }
         h->seekToTime(jump.time);
+        // The jump lands on the start of the 25 fps frame that is on screen at that time.
+        const qint64 frameStart = jump.time / 40 * 40;
         ASSERT_TRUE(ViewerHarness::waitFor(
-            [&] { return h.playerState() == PlayerState::Paused && h.playerTime() == jump.time; }, 3000))
+            [&] { return h.playerState() == PlayerState::Paused && h.playerTime() == frameStart; }, 3000))
             << "no pause at " << jump.time << " ms; time " << h.playerTime();
         ViewerHarness::runTicks(3);
         EXPECT_EQ(h.playerState(), PlayerState::Paused);
-        EXPECT_EQ(probe(h).availableTime, jump.time);
+        EXPECT_EQ(probe(h).availableTime, frameStart);
         EXPECT_EQ(pictureColour(h.viewer()), jump.colour)
             << "after a jump to " << jump.time << " ms from " << (jump.fromPlaying ? "playing" : "paused");
     }
