@@ -79,8 +79,10 @@ int main(int argc, char **argv)
             QTest::qWait(60);
             const int paused = numberedclip::shownFrame(probe(h).surface);
             ViewerHarness::waitFor([&] { return !probe(h).markWaiting; }, 4000);
-            QTest::qWait(300); // let the held frame reach the screen
-            const int shown = numberedclip::shownFrame(probe(h).surface);
+            // The held frame on screen, once it has arrived (or what shows after 1.5 s).
+            const int marked = int(frameShowingAt(probe(h).noteDraft->time, rate));
+            int shown = -1;
+            ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface)) == marked; }, 1500);
             if (shown < 0 || paused < 0) {
                 ++unread;
             } else {

@@ -129,9 +129,8 @@ void Viewer::seekToTime(qint64 t)
                 pauseThenSeek(t);
             } else {
                 settlingSeek.reset();
-                player->setTime(t);
+                holdFrame(t);
                 player->setPaused(true);
-                heldTime = t;
             }
         } else {
             startMedia(*currentURL, lastPathComponent(*currentURL), original);
@@ -156,8 +155,6 @@ void Viewer::finishSettlingSeek(PlayerState state)
     constexpr qint64 settleMs = 100;
     if (!settlingSeek || state != PlayerState::Paused || settlingSeek->paused.elapsed() < settleMs)
         return;
-    player->setTime(settlingSeek->time);
-    heldTime = settlingSeek->time;
-    availableTime = settlingSeek->time;
+    holdFrame(settlingSeek->time);
     settlingSeek.reset();
 }

@@ -7,6 +7,8 @@
 #include "shell/Player.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -115,6 +117,20 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
             << press.what << ": time " << probe(h).availableTime << ", state " << int(h.playerState()) << ", note \""
             << panel->note->text().toStdString() << "\"";
     }
+
+    // A held key repeats frame steps, never play/pause.
+    h->seekToTime(0);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && heldFrame(h) == 0; }));
+    probe(h).toggle->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(probe(h).toggle, &repeat);
+    }
+    EXPECT_EQ(heldFrame(h), 3);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(probe(h).toggle, &held);
+    ViewerHarness::runTicks(2);
+    EXPECT_EQ(h.playerState(), PlayerState::Paused);
 }
 
 TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
