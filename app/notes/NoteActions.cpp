@@ -82,9 +82,11 @@ void Viewer::markTime()
     markWaiting = frameRate && (playing || !heldTime);
     if (markWaiting)
         startSettling();
-    noteDraft = NoteDraft{availableTime, std::nullopt};
+    // The frame the pause will hold is known now, so a note saved at once keeps it too.
+    const qint64 t = playing && frameRate && pauseEstimate ? frameTarget(*pauseEstimate) : availableTime;
+    noteDraft = NoteDraft{t, std::nullopt};
     setSaveTitle(*inspector, QStringLiteral("Add"));
-    inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(availableTime));
+    inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(t));
     inspector->tabs->setCurrentIndex(0);
     inspector->changeTab();
     refreshControls();

@@ -63,8 +63,10 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
         for (const int playMs : {450, 900, 1300}) {
             QTest::qWait(playMs);
             h->markTime();
+            const qint64 atOnce = probe(h).noteDraft->time; // what a note saved straight away would keep
             ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).markWaiting && h.playerState() == PlayerState::Paused; }, 4000));
             const qint64 marked = probe(h).noteDraft->time;
+            EXPECT_EQ(atOnce, marked);
             const int frame = int(frameShowingAt(marked, EditRate{fps, 1}));
             EXPECT_EQ(marked, frameTimeMs(frame, EditRate{fps, 1})) << "a mark is a frame's start";
             EXPECT_EQ(settledFrame(h, frame), frame) << fps << " fps, mark at " << marked << " ms, state "
