@@ -101,7 +101,11 @@ void Viewer::showIdleTransport()
 
 void Viewer::showTransportExtras(qint64 time, qint64 length)
 {
-    window->timecode->setText(transportTimecode(availableTime, mediaHasVideo ? frameRate : std::nullopt));
+    // While playing, libVLC's time trails the picture by up to a few hundred milliseconds; the timecode
+    // runs on from its last move instead, so it names about the frame on screen.
+    const bool playing = player && player->state() == PlayerState::Playing;
+    window->timecode->setText(
+        transportTimecode(playing ? player->timeNow() : availableTime, mediaHasVideo ? frameRate : std::nullopt));
     QList<SliderMark> marks;
     if (length > 0 && !preview)
         for (const ReviewNote &note : inspector->notes())
