@@ -97,11 +97,18 @@ void Viewer::markTime()
     // The menu item answers even while the button is disabled, so its state is checked here.
     if (!player || !inspector->mark->isEnabled())
         return;
-    if (player->isPlaying())
-        player->setPaused(true);
-    noteDraft = NoteDraft{availableTime, std::nullopt};
+    // On video the draft takes the frame the pause settles on (settlePause); until then it shows the last tick's time.
+    const bool playing = player->isPlaying();
+    if (playing)
+        pausePlayback();
+    markWaiting = frameRate && (playing || !heldTime);
+    if (markWaiting)
+        startSettling();
+    // The frame the pause will hold is known now, so a note saved at once keeps it too.
+    const qint64 t = playing && frameRate && pauseEstimate ? frameTarget(*pauseEstimate) : availableTime;
+    noteDraft = NoteDraft{t, std::nullopt};
     setSaveTitle(*inspector, QStringLiteral("Add"));
-    inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(availableTime));
+    inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(t));
     inspector->tabs->setCurrentIndex(0);
     inspector->changeTab();
     refreshControls();

@@ -40,17 +40,26 @@ struct SaveRequest {
     QString defaultSuffix;
 };
 
+// A window-modal prompt for one line of text, with `text` filled in at first.
+struct TextRequest {
+    QString title;
+    QString label;
+    QString text;
+};
+
 // Every panel and alert the application shows goes through here, so tests can answer them.
 // Completions run later, on the main thread, at most once; an empty completion is allowed.
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
 
-    // Files only, one at a time, no type restriction. Nothing when cancelled.
+    // Files only, one at a time; media files offered first, all files on request. Nothing when cancelled.
     virtual void chooseOpenFile(QWidget *window, std::function<void(std::optional<QString>)> done) = 0;
     virtual void chooseSaveFile(QWidget *window, const SaveRequest &request,
                                 std::function<void(std::optional<QString>)> done) = 0;
     virtual void showAlert(QWidget *window, const AlertRequest &request, std::function<void(AlertAnswer)> done) = 0;
+    // The text entered, or nothing when cancelled.
+    virtual void askText(QWidget *window, const TextRequest &request, std::function<void(std::optional<QString>)> done) = 0;
 };
 
 // The real dialogs: window-modal Qt dialogs opened with open().
@@ -60,4 +69,5 @@ public:
     void chooseSaveFile(QWidget *window, const SaveRequest &request,
                         std::function<void(std::optional<QString>)> done) override;
     void showAlert(QWidget *window, const AlertRequest &request, std::function<void(AlertAnswer)> done) override;
+    void askText(QWidget *window, const TextRequest &request, std::function<void(std::optional<QString>)> done) override;
 };

@@ -3,6 +3,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/Colours.h"
 #include "shell/ElidingLabel.h"
+#include "shell/NoteSlider.h"
 #include "shell/VideoSurface.h"
 #include "tools/ResourceDirectory.h"
 
@@ -102,13 +103,15 @@ MainWindow::MainWindow(int seekRange)
     accent.setColor(QPalette::Button, colours::accent);
     accent.setColor(QPalette::ButtonText, colours::accentText);
     openButton->setPalette(accent);
-    auto *topBar = new QHBoxLayout;
-    topBar->setSpacing(12);
-    topBar->addWidget(mark, 0, Qt::AlignVCenter);
-    topBar->addWidget(heading, 0, Qt::AlignVCenter);
-    topBar->addStretch(1);
-    topBar->addWidget(openButton, 0, Qt::AlignVCenter);
-    root->addLayout(topBar);
+    topBar = new QWidget;
+    auto *topRow = new QHBoxLayout(topBar);
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(12);
+    topRow->addWidget(mark, 0, Qt::AlignVCenter);
+    topRow->addWidget(heading, 0, Qt::AlignVCenter);
+    topRow->addStretch(1);
+    topRow->addWidget(openButton, 0, Qt::AlignVCenter);
+    root->addWidget(topBar);
 
     filename = new ElidingLabel(QStringLiteral("No file open"));
     setTextColour(filename, colours::mutedText);
@@ -143,7 +146,7 @@ MainWindow::MainWindow(int seekRange)
     toggle->setAccessibleName(QStringLiteral("Play"));
     toggle->setFixedWidth(72);
     toggle->setEnabled(false);
-    seek = new QSlider(Qt::Horizontal);
+    seek = new NoteSlider;
     seek->setRange(0, seekRange);
     seek->setValue(0);
     seek->setAccessibleName(QStringLiteral("Playback position"));
@@ -160,11 +163,40 @@ MainWindow::MainWindow(int seekRange)
     setPixelFont(elapsed, 12, QFont::Medium, true);
     setTextColour(elapsed, colours::mutedText);
     elapsed->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The label's accessible name is its text, so a screen reader reads the timecode itself.
+    timecode = label(QStringLiteral("00:00:00:00"));
+    timecode->setAccessibleDescription(QStringLiteral("Timecode and frame number"));
+    setPixelFont(timecode, 12, QFont::Medium, true);
+    setTextColour(timecode, colours::heading);
+    timecode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    badge = label(QString());
+    setPixelFont(badge, 12, QFont::DemiBold);
+    setTextColour(badge, colours::accent);
+    badge->hide();
+    mute = new QPushButton(QStringLiteral("Mute"));
+    mute->setAccessibleName(QStringLiteral("Mute"));
+    mute->setCheckable(true);
+    mute->setFixedWidth(60);
+    volume = new QSlider(Qt::Horizontal);
+    volume->setRange(0, 100);
+    volume->setValue(85);
+    volume->setMinimumWidth(48);
+    volume->setMaximumWidth(90);
+    volume->setAccessibleName(QStringLiteral("Volume"));
+    volume->setToolTip(QStringLiteral("Volume"));
     auto *transport = new QHBoxLayout;
     transport->setSpacing(12);
     transport->addWidget(toggle, 0, Qt::AlignVCenter);
     transport->addWidget(seek, 1, Qt::AlignVCenter);
-    transport->addWidget(elapsed, 0, Qt::AlignVCenter);
+    // The timecode sits under the elapsed label so the row still fits the window's minimum width.
+    auto *times = new QVBoxLayout;
+    times->setSpacing(2);
+    times->addWidget(elapsed, 0, Qt::AlignRight);
+    times->addWidget(timecode, 0, Qt::AlignRight);
+    transport->addLayout(times);
+    transport->addWidget(badge, 0, Qt::AlignVCenter);
+    transport->addWidget(mute, 0, Qt::AlignVCenter);
+    transport->addWidget(volume, 0, Qt::AlignVCenter);
 
     auto *playerColumn = new QVBoxLayout;
     playerColumn->setSpacing(12);
@@ -192,4 +224,17 @@ void MainWindow::present(QMenuBar *menus)
         move(frame.topLeft());
     }
     show();
+}
+
+void MainWindow::showVideoOnly(bool on)
+{
+    topBar->setVisible(!on);
+    filename->setVisible(!on);
+    inspector->setVisible(!on);
+    if (menuBar())
+        menuBar()->setVisible(!on);
+    if (on)
+        showFullScreen();
+    else
+        showNormal();
 }

@@ -6,6 +6,7 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 class QSlider;
+class NoteSlider;
 class ReviewPanel;
 class VideoSurface;
 
@@ -23,10 +24,19 @@ public:
     QLabel *filename = nullptr;
     QLabel *empty = nullptr; // placeholder over the video; also shows playback messages
     QLabel *elapsed = nullptr;
-    QSlider *seek = nullptr; // 0..seekRange stands for the position 0..1
+    QLabel *timecode = nullptr; // frame-accurate timecode and frame number
+    QLabel *badge = nullptr;    // speed other than 1x, muted; hidden when neither
+    NoteSlider *seek = nullptr; // 0..seekRange stands for the position 0..1
     QPushButton *toggle = nullptr;
+    QPushButton *mute = nullptr; // checkable: checked while muted
+    QSlider *volume = nullptr;   // 0..100
     ReviewPanel *inspector = nullptr;
 
     // Takes the menu bar, sizes and centres the window on the primary screen and shows it.
     void present(QMenuBar *menus);
+    // Full screen with only the video and the transport row, or back to the whole window.
+    void showVideoOnly(bool on);
+
+private:
+    QWidget *topBar = nullptr;
 };

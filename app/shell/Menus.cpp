@@ -63,6 +63,7 @@ void Viewer::buildMenus()
     menus->addMenu(file);
     menus->addMenu(edit);
     menus->addMenu(review);
+    buildPlaybackMenu();
 }
 
 void Viewer::about()

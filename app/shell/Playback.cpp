@@ -3,6 +3,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/MediaAlias.h"
+#include "shell/NoteSlider.h"
 #include "shell/Player.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <sys/stat.h>
+#include <cmath>
 
 namespace {
 QString lastPathComponent(const QString &path)
@@ -33,6 +35,11 @@ bool Viewer::startMedia(const QString &source, const QString &title, std::option
     pendingSeek = seekTo;
     pendingPause = seekTo.has_value();
     settlingSeek.reset();
+    heldTime.reset();
+    pauseEstimate.reset();
+    frameRate.reset();
+    markWaiting = false;
+    stepsWaiting = 0;
     availableTime = -1;
     reportedError = false;
     playedSinceLoad = false;
@@ -65,6 +72,7 @@ void Viewer::openMedia(const QString &url)
         clearReviewState();
         if (player && startMedia(url, lastPathComponent(url), std::nullopt)) {
             currentURL = url;
+            window->setWindowTitle(lastPathComponent(url) + QStringLiteral(" — Ostrivan Media Viewer"));
             loadNotes(url);
         }
     });
@@ -74,6 +82,7 @@ void Viewer::openMedia(const QString &url)
 void Viewer::clearReviewState()
 {
     currentURL.reset();
+    window->setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
     speech.reset();
     mediaHasVideo = false;
     mediaLength = 0;
@@ -97,8 +106,9 @@ void Viewer::togglePlay()
         return;
     }
     if (state == PlayerState::Playing) {
-        player->setPaused(true);
+        pausePlayback();
     } else if (state == PlayerState::Paused) {
+        heldTime.reset();
         // A jump still settling is made before playback resumes, so it is not lost.
         if (settlingSeek) {
             player->setTime(settlingSeek->time);
@@ -116,13 +126,24 @@ void Viewer::seekToPosition()
         return;
     // The handle's position, not the value: on release the value catches up only after this runs.
     settlingSeek.reset(); // the reviewer's newer choice wins
-    player->setPosition(double(window->seek->sliderPosition()) / double(seekRange));
+    const double fraction = double(window->seek->sliderPosition()) / double(seekRange);
+    const qint64 length = player->length();
+    if (frameRate && length > 0 && player->state() == PlayerState::Paused && !preview) {
+        holdFrame(frameTarget(std::min(qint64(std::llround(fraction * double(length))), length - 1)));
+        return;
+    }
+    heldTime.reset();
+    player->setPosition(fraction);
 }
 
 void Viewer::seekToTime(qint64 t)
 {
     if (!player || !currentURL)
         return;
+    // A note or a typed time shows the frame on screen at it: a precise seek to a time inside a frame would
+    // show the next one. A deferred seek is snapped when it is made, once the frame rate is known.
+    const qint64 original = t;
+    t = frameTarget(t);
     if (!preview) {
         const PlayerState state = player->state();
         if (state != PlayerState::Ended && state != PlayerState::Error && player->isSeekable()) {
@@ -130,14 +151,14 @@ void Viewer::seekToTime(qint64 t)
                 pauseThenSeek(t);
             } else {
                 settlingSeek.reset();
-                player->setTime(t);
+                holdFrame(t);
                 player->setPaused(true);
             }
         } else {
-            startMedia(*currentURL, lastPathComponent(*currentURL), t);
+            startMedia(*currentURL, lastPathComponent(*currentURL), original);
         }
     } else {
-        replacePreview(std::nullopt, [&] { startMedia(*currentURL, lastPathComponent(*currentURL), t); });
+        replacePreview(std::nullopt, [&] { startMedia(*currentURL, lastPathComponent(*currentURL), original); });
     }
     refreshControls();
 }
@@ -147,6 +168,7 @@ void Viewer::pauseThenSeek(qint64 t)
     player->setPaused(true);
     settlingSeek = SettlingSeek{t, {}};
     settlingSeek->paused.start();
+    startSettling();
 }
 
 void Viewer::finishSettlingSeek(PlayerState state)
@@ -155,6 +177,6 @@ void Viewer::finishSettlingSeek(PlayerState state)
     constexpr qint64 settleMs = 100;
     if (!settlingSeek || state != PlayerState::Paused || settlingSeek->paused.elapsed() < settleMs)
         return;
-    player->setTime(settlingSeek->time);
+    holdFrame(settlingSeek->time);
     settlingSeek.reset();
 }

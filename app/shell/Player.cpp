@@ -1,15 +1,19 @@
 #include "shell/Player.h"
 
+#include "shell/FrameClock.h"
 #include "shell/VideoSurface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vlc/vlc.h>
 
 namespace {
@@ -38,10 +42,29 @@ void silenceLog(void *, int, const libvlc_log_t *, const char *, va_list) {}
 } // namespace
 
 struct Player::Handles {
+    // Written by libVLC's event thread: its last time and when it arrived (steady clock, ns). Declared first
+    // so they outlive the media player whose events write them.
+    std::atomic<qint64> lastTime{-1};
+    std::atomic<qint64> lastTimeAt{0};
     // Declared in this order so the media player goes before the instance.
     std::unique_ptr<libvlc_instance_t, InstanceRelease> instance;
     std::unique_ptr<libvlc_media_player_t, PlayerRelease> player;
 };
+
+namespace {
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void timeChanged(const libvlc_event_t *event, void *opaque)
+{
+    auto *handles = static_cast<Player::Handles *>(opaque);
+    handles->lastTimeAt.store(steadyNs());
+    handles->lastTime.store(event->u.media_player_time_changed.new_time);
+}
+} // namespace
 
 Player::Player(std::unique_ptr<Handles> handles) : h(std::move(handles)) {}
 
@@ -73,6 +96,8 @@ std::unique_ptr<Player> Player::create()
     handles->player.reset(libvlc_media_player_new(handles->instance.get()));
     if (!handles->player)
         return nullptr;
+    libvlc_event_attach(libvlc_media_player_event_manager(handles->player.get()), libvlc_MediaPlayerTimeChanged,
+                        &timeChanged, handles.get());
     return std::unique_ptr<Player>(new Player(std::move(handles)));
 }
 
@@ -93,6 +118,10 @@ bool Player::playFile(const QString &url, VideoSurface &surface)
         libvlc_video_set_format_callbacks(player, &VideoSurface::setFormat, &VideoSurface::cleanupFormat);
         libvlc_video_set_callbacks(player, &VideoSurface::lockFrame, nullptr, &VideoSurface::displayFrame, &surface);
     }
+    // Clicks and keys on the picture go to the window (double-click for full screen), not to libVLC.
+    libvlc_video_set_mouse_input(player, 0);
+    libvlc_video_set_key_input(player, 0);
+    h->lastTime.store(-1);
     libvlc_media_player_set_media(player, media.get());
     return libvlc_media_player_play(player) == 0;
 }
@@ -137,6 +166,15 @@ QString Player::mediaLocation() const
 }
 
 qint64 Player::time() const { return libvlc_media_player_get_time(h->player.get()); }
+qint64 Player::timeNow() const
+{
+    const qint64 last = h->lastTime.load();
+    if (!isPlaying() || last < 0)
+        return time();
+    const qint64 since = steadyNs() - h->lastTimeAt.load();
+    return last + qint64(double(since) / 1e6 * rate());
+}
+
 qint64 Player::length() const { return libvlc_media_player_get_length(h->player.get()); }
 double Player::position() const { return double(libvlc_media_player_get_position(h->player.get())); }
 bool Player::isSeekable() const { return libvlc_media_player_is_seekable(h->player.get()) != 0; }
@@ -149,3 +187,27 @@ void Player::setTime(qint64 ms) { libvlc_media_player_set_time(h->player.get(), 
 void Player::setPosition(double fraction) { libvlc_media_player_set_position(h->player.get(), float(fraction)); }
 int Player::volume() const { return libvlc_audio_get_volume(h->player.get()); }
 void Player::setVolume(int percent) { libvlc_audio_set_volume(h->player.get(), percent); }
+bool Player::isMuted() const { return libvlc_audio_get_mute(h->player.get()) == 1; }
+void Player::setMuted(bool muted) { libvlc_audio_set_mute(h->player.get(), muted ? 1 : 0); }
+double Player::rate() const { return double(libvlc_media_player_get_rate(h->player.get())); }
+void Player::setRate(double rate) { libvlc_media_player_set_rate(h->player.get(), float(rate)); }
+
+std::optional<EditRate> Player::frameRate() const
+{
+    const std::unique_ptr<libvlc_media_t, MediaRelease> media(libvlc_media_player_get_media(h->player.get()));
+    if (!media)
+        return std::nullopt;
+    libvlc_media_track_t **tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(media.get(), &tracks);
+    std::optional<EditRate> rate;
+    for (unsigned i = 0; i < count && !rate; ++i) {
+        const libvlc_media_track_t *track = tracks[i];
+        if (track->i_type == libvlc_track_video && track->video && track->video->i_frame_rate_num > 0
+            && track->video->i_frame_rate_den > 0) {
+            rate = trackRate(track->video->i_frame_rate_num, track->video->i_frame_rate_den);
+        }
+    }
+    if (tracks)
+        libvlc_media_tracks_release(tracks, count);
+    return rate;
+}

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include <QString>
+#include <optional>
+
+#include "notes/Timecode.h"
+
 class VideoSurface;
 
 // The player's states as the application reads them.
@@ -34,6 +38,9 @@ public:
     QString mediaLocation() const;
     PlayerState state() const;
     qint64 time() const;      // ms; -1 when nothing plays
+    // The time playback has reached now: libVLC moves its time only a few times a second, so while playing
+    // this runs on from its last move at the playback rate. Otherwise time().
+    qint64 timeNow() const;
     qint64 length() const;    // ms; 0 or -1 when not known
     double position() const;  // 0..1; negative when not known
     bool isSeekable() const;
@@ -47,9 +54,16 @@ public:
     void setPosition(double fraction);
     int volume() const;       // 0..100; -1 when not known
     void setVolume(int percent);
+    bool isMuted() const;
+    void setMuted(bool muted);
+    double rate() const;      // playback speed, 1 = normal
+    void setRate(double rate);
+    // The frame rate of the media's video track, once libVLC knows it; nothing for audio.
+    std::optional<EditRate> frameRate() const;
+
+    struct Handles;
 
 private:
-    struct Handles;
     explicit Player(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> h;
 };

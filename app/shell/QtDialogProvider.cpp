@@ -1,10 +1,12 @@
 #include "shell/DialogProvider.h"
+#include "shell/MediaFilter.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,6 +34,7 @@ void QtDialogProvider::chooseOpenFile(QWidget *window, std::function<void(std::o
     panel->setWindowModality(Qt::WindowModal);
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setNameFilters(mediaNameFilters());
     openForOneFile(panel, std::move(done));
 }
 
@@ -99,4 +102,20 @@ void QtDialogProvider::showAlert(QWidget *window, const AlertRequest &request, s
         done(answer);
     });
     box->open();
+}
+
+void QtDialogProvider::askText(QWidget *window, const TextRequest &request,
+                               std::function<void(std::optional<QString>)> done)
+{
+    auto *prompt = new QInputDialog(window);
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    prompt->setWindowModality(Qt::WindowModal);
+    prompt->setWindowTitle(request.title);
+    prompt->setLabelText(request.label);
+    prompt->setTextValue(request.text);
+    QObject::connect(prompt, &QInputDialog::finished, prompt, [prompt, done = std::move(done)](int result) {
+        if (done)
+            done(result == QDialog::Accepted ? std::optional<QString>(prompt->textValue()) : std::nullopt);
+    });
+    prompt->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notes/ReviewNote.h"
+#include "notes/Timecode.h"
 #include "notes/ReviewStore.h"
 #include "shell/DialogProvider.h"
 #include "speech/SpeechResult.h"
@@ -23,8 +24,11 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
+class QAction;
 class QMenuBar;
 class QTimer;
 class MainWindow;
@@ -32,6 +36,7 @@ class Player;
 class ReviewPanel;
 enum class PlayerState;
 struct NoteExportFormat;
+enum class PlaybackCommand;
 struct ControlInputs;
 
 // The note being written: its media time, and the id of the saved note being edited (none for a new note).
@@ -67,6 +72,14 @@ public:
     // ---- Playback operations ----
     void openMedia(const QString &url);
     void seekToTime(qint64 t);
+
+    // ---- Frame-accurate transport (FrameTransport.cpp) and playback keys (PlaybackControls.cpp) ----
+    // Shows the frame `count` frames on (back when negative), paused; while playing, pauses first.
+    void stepFrames(int count);
+    // Asks for a timecode, frame number or seconds and shows that frame, paused.
+    void goToTime();
+    // One item of the Playback menu, as its keys and the menu run it.
+    void runPlaybackCommand(PlaybackCommand command);
 
     // ---- Inspector ----
     void refreshControls();
@@ -165,6 +178,20 @@ private:
     };
     std::optional<SettlingSeek> settlingSeek;
 
+    // ---- Frame-accurate transport (FrameTransport.cpp) ----
+    // libVLC's time after a pause may name an earlier frame than the one on screen; so once a pause has
+    // settled the player is sent to the start of the frame its time names, and the mark, the timecode and
+    // the picture then agree.
+    std::optional<EditRate> frameRate; // the open media's video rate; none for audio or while not known
+    std::optional<qint64> heldTime;    // paused on a frame: the start of the frame on screen
+    bool markWaiting = false;          // a mark made while playing takes the frame once the pause settles
+    int stepsWaiting = 0;              // frame steps asked for before the pause settled
+    std::optional<qint64> pauseEstimate; // the playhead when this viewer asked for the pause being settled
+    QElapsedTimer pauseSeen;           // since the pause being settled was asked for or first seen
+    std::unique_ptr<QTimer> settleTimer;
+    double speed = 1.0;                // playback speed asked for
+    std::vector<std::pair<PlaybackCommand, QAction *>> playbackActions; // the Playback menu's items
+
     // Launch steps
     void buildMenus();
     void connectWindow();
@@ -192,6 +219,22 @@ private:
     void checkSmokeVerdict();
     void pauseThenSeek(qint64 t);
     void finishSettlingSeek(PlayerState state);
+    void showTransportExtras(qint64 time, qint64 length);
+
+    // Frame-accurate transport steps
+    qint64 frameTarget(qint64 t) const; // the start of the frame showing at `t` (`t` itself for audio)
+    void holdFrame(qint64 t);           // a precise seek to a frame start, paused there
+    void settlePause();                 // once paused for a moment: hold the frame, then waiting marks/steps
+    void startSettling();
+    void pausePlayback(); // pauses a playing player and settles onto the frame it stopped at
+    void seekBy(qint64 delta);
+    void setSpeed(double next);
+    void changeVolume(int delta);
+    void setMuted(bool muted);
+    void toggleFullScreen();
+    void leaveFullScreen();
+    void buildPlaybackMenu();
+    void connectPlaybackControls();
 
     // Notes helpers
     void clearNoteEditor();

@@ -5,8 +5,11 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/DroppedFile.h"
 #include "shell/MainWindow.h"
+#include "shell/NoteSlider.h"
+#include "shell/VideoSurface.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -26,6 +29,7 @@ void Viewer::connectWindow()
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
             QMetaObject::invokeMethod(this, &Viewer::seekToPosition, Qt::QueuedConnection);
     });
+    connectPlaybackControls();
 }
 
 void Viewer::connectInspector()
@@ -88,6 +92,10 @@ void Viewer::connectInspectorKeys()
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == window->surface || watched == window->empty) && event->type() == QEvent::MouseButtonDblClick) {
+        toggleFullScreen();
+        return true;
+    }
     if (watched == window.get()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);

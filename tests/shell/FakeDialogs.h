@@ -11,6 +11,7 @@ public:
         int openPanels = 0;
         QList<SaveRequest> savePanels;
         QList<AlertRequest> alerts;
+        QList<TextRequest> textPrompts;
     };
 
     // Shared with the test, which keeps it after the Viewer took ownership of the fake.
@@ -18,6 +19,7 @@ public:
     std::shared_ptr<std::optional<QString>> openAnswer = std::make_shared<std::optional<QString>>();
     std::shared_ptr<std::optional<QString>> saveAnswer = std::make_shared<std::optional<QString>>();
     std::shared_ptr<AlertAnswer> alertAnswer = std::make_shared<AlertAnswer>();
+    std::shared_ptr<std::optional<QString>> textAnswer = std::make_shared<std::optional<QString>>();
 
     void chooseOpenFile(QWidget *, std::function<void(std::optional<QString>)> done) override
     {
@@ -40,5 +42,11 @@ public:
             answer.fieldText = request.fieldText;
         if (done)
             done(answer);
+    }
+    void askText(QWidget *, const TextRequest &request, std::function<void(std::optional<QString>)> done) override
+    {
+        asked->textPrompts.append(request);
+        if (done)
+            done(*textAnswer);
     }
 };

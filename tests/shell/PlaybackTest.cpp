@@ -52,7 +52,7 @@ TEST(Playback, VideoFilePlaysInTheSurface)
     ViewerHarness h({"--open", media->video});
     ASSERT_TRUE(probe(h).player) << "libVLC did not start";
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
-    EXPECT_EQ(probe(h).window->windowTitle(), QString("Ostrivan Media Viewer"));
+    EXPECT_EQ(probe(h).window->windowTitle(), QString("video clip.mp4 — Ostrivan Media Viewer"));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).empty->isVisibleTo(probe(h).window); }, 2000));
     EXPECT_EQ(probe(h).currentURL, media->video);
@@ -205,12 +205,14 @@ TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
             ViewerHarness::runTicks(1);
         }
         h->seekToTime(jump.time);
+        // The jump lands on the start of the 25 fps frame that is on screen at that time.
+        const qint64 frameStart = jump.time / 40 * 40;
         ASSERT_TRUE(ViewerHarness::waitFor(
-            [&] { return h.playerState() == PlayerState::Paused && h.playerTime() == jump.time; }, 3000))
+            [&] { return h.playerState() == PlayerState::Paused && h.playerTime() == frameStart; }, 3000))
             << "no pause at " << jump.time << " ms; time " << h.playerTime();
         ViewerHarness::runTicks(3);
         EXPECT_EQ(h.playerState(), PlayerState::Paused);
-        EXPECT_EQ(probe(h).availableTime, jump.time);
+        EXPECT_EQ(probe(h).availableTime, frameStart);
         EXPECT_EQ(pictureColour(h.viewer()), jump.colour)
             << "after a jump to " << jump.time << " ms from " << (jump.fromPlaying ? "playing" : "paused");
     }

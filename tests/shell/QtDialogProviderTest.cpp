@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -130,6 +131,10 @@ TEST(QtDialogProvider, OpenPanelGivesTheChosenFileOrNothing)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(panel->nameFilters().size(), 2);
+    EXPECT_TRUE(panel->nameFilters()[0].contains("*.mov")) << "media files are offered first";
+    EXPECT_EQ(panel->selectedNameFilter(), panel->nameFilters()[0]);
+    EXPECT_EQ(panel->nameFilters()[1], QString("All files (*)"));
     panel->setDirectory(dir.path());
     panel->selectFile(file);
     static_cast<QDialog *>(panel)->accept();
@@ -143,6 +148,31 @@ TEST(QtDialogProvider, OpenPanelGivesTheChosenFileOrNothing)
     panel->reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 2000));
     ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[1]);
+}
+
+TEST(QtDialogProvider, TextPromptGivesTheTextOrNothing)
+{
+    QWidget window;
+    window.show();
+    QtDialogProvider dialogs;
+    std::vector<std::optional<QString>> answers;
+    dialogs.askText(&window, TextRequest{"Go to Time", "Timecode:", "00:00:01:00"},
+                    [&](std::optional<QString> t) { answers.push_back(t); });
+    QInputDialog *prompt = openDialog<QInputDialog>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(prompt->labelText(), QString("Timecode:"));
+    EXPECT_EQ(prompt->textValue(), QString("00:00:01:00"));
+    prompt->setTextValue("#120");
+    prompt->accept();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 1; }, 2000));
+    EXPECT_EQ(answers[0], QString("#120"));
+    dialogs.askText(&window, TextRequest{"Go to Time", "Timecode:", ""}, [&](std::optional<QString> t) { answers.push_back(t); });
+    prompt = openDialog<QInputDialog>();
+    ASSERT_NE(prompt, nullptr);
+    prompt->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 2000));
     EXPECT_FALSE(answers[1]);
 }
 

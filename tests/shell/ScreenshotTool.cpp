@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSlider>
 #include <QScreen>
 #include <QSlider>
 #include <QTableView>
@@ -73,6 +74,18 @@ int main(int argc, char **argv)
             viewer.togglePlay();
         }
         QTest::qWait(1200);
+        {
+            // The transport row alone: note ticks, elapsed time and timecode, volume and mute.
+            QTest::qWait(600);
+            QWidget *row = probe(viewer).toggle->parentWidget();
+            const QPoint from = probe(viewer).toggle->mapTo(row, QPoint(0, 0)) - QPoint(8, 12);
+            const QPoint to = probe(viewer).volume->mapTo(row, QPoint(probe(viewer).volume->width(), probe(viewer).volume->height())) + QPoint(8, 12);
+            const QPixmap shot = row->grab(QRect(from, to));
+            const QString path = out + "/transport.png";
+            const bool saved = !shot.isNull() && shot.save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+            ok = saved && ok;
+        }
         const char *names[] = {"playing-notes.png", "playing-effects.png", "playing-speech.png"};
         for (int tab = 0; tab < 3; ++tab) {
             probe(viewer).inspector->tabs->setCurrentIndex(tab);

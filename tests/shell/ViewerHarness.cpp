@@ -55,6 +55,7 @@ ViewerHarness::ViewerHarness(const QStringList &arguments)
     openAnswer = fake->openAnswer;
     alertAnswer = fake->alertAnswer;
     saveAnswer = fake->saveAnswer;
+    textAnswer = fake->textAnswer;
     view = std::make_unique<Viewer>(std::move(fake));
     view->launch(arguments, QDir::currentPath());
 }

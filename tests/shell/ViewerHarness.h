@@ -36,6 +36,7 @@ public:
     void answerOpen(const std::optional<QString> &path) { *openAnswer = path; }
     void answerAlert(AlertAnswer answer) { *alertAnswer = answer; }
     void answerSave(const std::optional<QString> &path) { *saveAnswer = path; }
+    void answerText(const std::optional<QString> &text) { *textAnswer = text; }
 
     // The player's state; Idle without a player.
     PlayerState playerState() const;
@@ -51,6 +52,7 @@ private:
     std::shared_ptr<std::optional<QString>> openAnswer;
     std::shared_ptr<AlertAnswer> alertAnswer;
     std::shared_ptr<std::optional<QString>> saveAnswer;
+    std::shared_ptr<std::optional<QString>> textAnswer;
     std::unique_ptr<Viewer> view;
 };
 

@@ -2,6 +2,7 @@
 
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
+#include "shell/NoteSlider.h"
 #include "shell/Player.h"
 #include "shell/Viewer.h"
 
@@ -18,7 +19,9 @@ struct ViewerProbe {
           timer(v.timer.get()), currentURL(v.currentURL), noteStore(v.noteStore), noteDraft(v.noteDraft),
           notesWritable(v.notesWritable), speech(v.speech), preview(v.preview), job(v.job), mediaLength(v.mediaLength),
           mediaHasVideo(v.mediaHasVideo), availableTime(v.availableTime), pendingSeek(v.pendingSeek),
-          pendingPause(v.pendingPause), reportedError(v.reportedError), smoke(v.smoke)
+          pendingPause(v.pendingPause), reportedError(v.reportedError), smoke(v.smoke), timecode(v.window->timecode),
+          badge(v.window->badge), mute(v.window->mute), volume(v.window->volume), slider(v.window->seek),
+          frameRate(v.frameRate), heldTime(v.heldTime), markWaiting(v.markWaiting), speed(v.speed)
     {
     }
 
@@ -47,6 +50,15 @@ struct ViewerProbe {
     bool &pendingPause;
     bool &reportedError;
     SmokeCheck &smoke;
+    QLabel *timecode;
+    QLabel *badge;
+    QPushButton *mute;
+    QSlider *volume;
+    NoteSlider *slider;
+    std::optional<EditRate> &frameRate;
+    std::optional<qint64> &heldTime;
+    bool &markWaiting;
+    double &speed;
 };
 
 inline ViewerProbe probe(Viewer &v) { return ViewerProbe(v); }

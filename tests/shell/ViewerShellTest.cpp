@@ -102,10 +102,12 @@ TEST(Shell, MenusAreInOrderWithTheirShortcuts)
     QStringList items;
     for (QAction *menu : probe(h).window->menuBar()->actions()) {
         titles << menu->text();
+        if (menu->text() == "Playback")
+            continue; // TransportControlsTest checks its items
         for (QAction *item : menu->menu()->actions())
             items << (item->isSeparator() ? QString("-") : item->text() + "=" + item->shortcut().toString());
     }
-    EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review"}));
+    EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review", "Playback"}));
     EXPECT_EQ(items, QStringList({"About Ostrivan Media Viewer=", "-", "Quit Ostrivan Media Viewer=Ctrl+Q",
                                   "Open File…=Ctrl+O", "Cut=Ctrl+X", "Copy=Ctrl+C", "Paste=Ctrl+V",
                                   "Select All=Ctrl+A", "Mark Time=Ctrl+Shift+M"}));

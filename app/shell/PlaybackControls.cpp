@@ -1,0 +1,163 @@
+// The Playback menu, its keys, and the transport's volume, mute, speed and full-screen controls.
+#include "shell/Viewer.h"
+
+#include "inspector/ReviewPanel.h"
+#include "shell/MainWindow.h"
+#include "shell/NoteSlider.h"
+#include "shell/PlaybackKeyFilter.h"
+#include "shell/PlaybackKeys.h"
+#include "shell/Player.h"
+#include "shell/VideoSurface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+
+namespace {
+constexpr qint64 skipMs = 5000;
+constexpr int volumeStep = 5;
+} // namespace
+
+void Viewer::buildPlaybackMenu()
+{
+    auto *playback = new QMenu(QStringLiteral("Playback"), menus);
+    std::vector<PlaybackKeyFilter::Key> keys;
+    for (const PlaybackBinding &binding : playbackBindings()) {
+        QAction *action = playback->addAction(binding.title);
+        QList<QKeySequence> sequences;
+        for (const QString &key : binding.keys)
+            sequences << QKeySequence::fromString(key, QKeySequence::PortableText);
+        action->setShortcuts(sequences);
+        // Shown in the menu only; PlaybackKeyFilter delivers the keys so text fields keep theirs.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        const PlaybackCommand command = binding.command;
+        connect(action, &QAction::triggered, this, [this, command] { runPlaybackCommand(command); });
+        playbackActions.emplace_back(command, action);
+        action->setEnabled(command != PlaybackCommand::LeaveFullScreen);
+        for (const QKeySequence &sequence : sequences)
+            keys.push_back({sequence, action, binding.repeats});
+        if (command == PlaybackCommand::GoToTime || command == PlaybackCommand::Mute
+            || command == PlaybackCommand::NormalSpeed)
+            playback->addSeparator();
+    }
+    menus->addMenu(playback);
+    qApp->installEventFilter(new PlaybackKeyFilter(window.get(), std::move(keys), this));
+}
+
+void Viewer::connectPlaybackControls()
+{
+    window->surface->installEventFilter(this);
+    window->empty->installEventFilter(this);
+    connect(window->volume, &QSlider::valueChanged, this, [this](int percent) {
+        if (player)
+            player->setVolume(percent);
+    });
+    connect(window->mute, &QPushButton::toggled, this, &Viewer::setMuted);
+    connect(window->seek, &NoteSlider::markClicked, this, [this](int index) {
+        if (index < 0 || index >= inspector->notes().size())
+            return;
+        inspector->notesTable->selectRow(index);
+        jumpToNote();
+    });
+}
+
+void Viewer::runPlaybackCommand(PlaybackCommand command)
+{
+    using C = PlaybackCommand;
+    switch (command) {
+    case C::PlayPause: togglePlay(); break;
+    case C::PlayFaster: {
+        const bool playing = player && player->state() == PlayerState::Playing;
+        setSpeed(shuttleSpeed(playing, speed));
+        if (!playing)
+            togglePlay();
+        break;
+    }
+    case C::BackFive: seekBy(-skipMs); break;
+    case C::ForwardFive: seekBy(skipMs); break;
+    case C::FrameBack: stepFrames(-1); break;
+    case C::FrameForward: stepFrames(1); break;
+    case C::Start: seekToTime(0); break;
+    case C::End:
+        if (player && currentURL && player->length() > 0)
+            seekToTime(player->length() - 1);
+        break;
+    case C::GoToTime: goToTime(); break;
+    case C::VolumeUp: changeVolume(volumeStep); break;
+    case C::VolumeDown: changeVolume(-volumeStep); break;
+    case C::Mute: window->mute->toggle(); break;
+    case C::SpeedDown: setSpeed(stepSpeed(speed, -1)); break;
+    case C::SpeedUp: setSpeed(stepSpeed(speed, 1)); break;
+    case C::NormalSpeed: setSpeed(1.0); break;
+    case C::FullScreen: toggleFullScreen(); break;
+    case C::LeaveFullScreen: leaveFullScreen(); break;
+    }
+}
+
+void Viewer::seekBy(qint64 delta)
+{
+    if (!player || !currentURL)
+        return;
+    const qint64 length = player->length();
+    qint64 target = std::max<qint64>(0, std::max<qint64>(availableTime, 0) + delta);
+    if (length > 0)
+        target = std::min(target, length - 1);
+    if (player->state() == PlayerState::Playing && !preview)
+        player->setTime(target); // keeps playing
+    else
+        seekToTime(target);
+}
+
+void Viewer::setSpeed(double next)
+{
+    speed = next;
+    if (player)
+        player->setRate(next);
+    window->badge->setText(playbackBadge(speed, window->mute->isChecked()));
+    window->badge->setVisible(!window->badge->text().isEmpty());
+}
+
+void Viewer::changeVolume(int delta)
+{
+    window->volume->setValue(std::clamp(window->volume->value() + delta, 0, 100));
+}
+
+void Viewer::setMuted(bool muted)
+{
+    if (player)
+        player->setMuted(muted);
+    const QString title = muted ? QStringLiteral("Unmute") : QStringLiteral("Mute");
+    window->mute->setText(title);
+    window->mute->setAccessibleName(title);
+    if (window->mute->isChecked() != muted)
+        window->mute->setChecked(muted);
+    setSpeed(speed); // refreshes the badge
+}
+
+void Viewer::toggleFullScreen()
+{
+    if (window->isFullScreen()) {
+        leaveFullScreen();
+        return;
+    }
+    window->showVideoOnly(true);
+    // Escape belongs to the rest of the window unless there is a full screen to leave.
+    for (const auto &[command, action] : playbackActions)
+        if (command == PlaybackCommand::LeaveFullScreen)
+            action->setEnabled(true);
+}
+
+void Viewer::leaveFullScreen()
+{
+    if (window->isFullScreen())
+        window->showVideoOnly(false);
+    for (const auto &[command, action] : playbackActions)
+        if (command == PlaybackCommand::LeaveFullScreen)
+            action->setEnabled(false);
+}

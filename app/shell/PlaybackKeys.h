@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The reviewer's playback commands: the Playback menu is built from this list and the keys reach them
+// wherever the focus is (see focusKeepsKey).
+enum class PlaybackCommand {
+    PlayPause,
+    PlayFaster,
+    BackFive,
+    FrameBack,
+    FrameForward,
+    ForwardFive,
+    Start,
+    End,
+    VolumeUp,
+    VolumeDown,
+    Mute,
+    SpeedDown,
+    SpeedUp,
+    NormalSpeed,
+    FullScreen,
+    LeaveFullScreen,
+    GoToTime,
+};
+
+struct PlaybackBinding {
+    PlaybackCommand command;
+    QString title;    // the menu item's text
+    QStringList keys; // portable key texts (QKeySequence::PortableText); the first is shown in the menu
+    bool repeats;     // a held key repeats the command
+};
+
+// Every command in menu order.
+const std::vector<PlaybackBinding> &playbackBindings();
+
+// Speeds [ and ] step through, and the ones each further L reaches while playing.
+const std::vector<double> &playbackSpeeds();
+const std::vector<double> &shuttleSpeeds();
+// The next speed up or down from `current` in playbackSpeeds (staying at the ends).
+double stepSpeed(double current, int direction);
+// The speed L asks for: 1x when not playing, else the next shuttle speed above `current` (4x stays 4x).
+double shuttleSpeed(bool playing, double current);
+
+// What the transport shows beside the volume: a speed other than 1x ("1.5×") and "Muted"; empty when neither.
+QString playbackBadge(double speed, bool muted);
+
+// The kind of widget that has the keyboard focus, as far as playback keys care.
+enum class FocusKind { Other, TextField, SpinBox, Table, ComboBox };
+
+// True when the focused widget keeps this key for itself (typing and editing in text fields, moving between
+// rows in tables and lists) instead of it going to a playback command. `text` is what the key types.
+bool focusKeepsKey(FocusKind focus, int key, Qt::KeyboardModifiers modifiers, const QString &text);

@@ -1,0 +1,145 @@
+// Frame-accurate transport figures, printed (never asserted); bench/transport-bench.sh runs it under Xvfb:
+//   1. over 20 marks on a 25 fps and a 60 fps clip, the largest difference in frames between the marked time
+//      and the frame on screen;
+//   2. latency from a frame-step key press to the new frame on screen (median and worst of 20);
+//   3. latency from "Jump" to the note's frame on screen (median and worst of 20).
+#include "FrameReader.h"
+#include "ViewerHarness.h"
+
+#include "inspector/ReviewPanel.h"
+#include "shell/DarkAppearance.h"
+#include "shell/FrameClock.h"
+#include "shell/VideoSurface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Milliseconds until the surface shows `frame`; -1 after 3 s.
+double untilShown(ViewerHarness &h, int frame, const QElapsedTimer &since)
+{
+    while (since.elapsed() < 3000) {
+        if (numberedclip::shownFrame(probe(h).surface) == frame)
+            return double(since.nsecsElapsed()) / 1e6;
+        QTest::qWait(2);
+    }
+    return -1;
+}
+
+void printFigures(const char *what, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const bool missed = !ms.empty() && ms.front() < 0;
+    std::printf("%-44s median %6.1f ms, worst %6.1f ms (of %zu)%s\n", what, ms[ms.size() / 2], ms.back(), ms.size(),
+                missed ? ", some never showed" : "");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    applyDarkAppearance();
+    QTemporaryDir dir;
+    QRandomGenerator random(12);
+    for (const int fps : {25, 60}) {
+        const EditRate rate{fps, 1};
+        const QString clip = numberedclip::make(dir.path(), fps, 30);
+        if (clip.isEmpty()) {
+            std::fprintf(stderr, "FFmpeg could not make the %d fps clip\n", fps);
+            return 1;
+        }
+        ViewerHarness h;
+        probe(h).window->move(0, 0);
+        h->openMedia(clip);
+        if (!ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).frameRate; })) {
+            std::fprintf(stderr, "the clip did not play\n");
+            return 1;
+        }
+        qint64 worstMark = 0;
+        std::vector<int> settleMoves; // frames the picture moved from the pause to the held frame
+        int unread = 0;
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(250 + int(random.bounded(600)));
+            h->markTime();
+            // The picture as the pause first leaves it, before the frame is held.
+            ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 3000);
+            QTest::qWait(60);
+            const int paused = numberedclip::shownFrame(probe(h).surface);
+            ViewerHarness::waitFor([&] { return !probe(h).markWaiting; }, 4000);
+            // The held frame on screen, once it has arrived (or what shows after 1.5 s).
+            const int marked = int(frameShowingAt(probe(h).noteDraft->time, rate));
+            int shown = -1;
+            ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface)) == marked; }, 1500);
+            if (shown < 0 || paused < 0) {
+                ++unread;
+            } else {
+                worstMark = std::max(worstMark, std::abs(frameShowingAt(probe(h).noteDraft->time, rate) - shown));
+                settleMoves.push_back(paused - shown);
+            }
+            h->togglePlay();
+            ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000);
+        }
+        std::printf("%d fps: largest mark-to-screen difference over 20 marks: %lld frames%s\n", fps,
+                    static_cast<long long>(worstMark), unread ? " (some pictures unreadable)" : "");
+        std::sort(settleMoves.begin(), settleMoves.end());
+        if (!settleMoves.empty())
+            std::printf("%d fps: frames between the picture at the pause and the held frame: min %d, median %d, max %d\n",
+                        fps, settleMoves.front(), settleMoves[settleMoves.size() / 2], settleMoves.back());
+
+        // Frame steps by key, from a held frame.
+        h->seekToTime(frameTimeMs(300, rate));
+        ViewerHarness::waitFor([&] { return numberedclip::shownFrame(probe(h).surface) == 300; }, 3000);
+        std::vector<double> steps;
+        int frame = 300;
+        for (int i = 0; i < 20; ++i) {
+            const bool forward = i % 4 != 3;
+            frame += forward ? 1 : -1;
+            probe(h).toggle->setFocus();
+            QElapsedTimer since;
+            since.start();
+            QTest::keyClick(probe(h).toggle, forward ? Qt::Key_Right : Qt::Key_Left);
+            steps.push_back(untilShown(h, frame, since));
+        }
+        printFigures(qPrintable(QString("%1 fps: frame-step key to frame on screen").arg(fps)), steps);
+
+        // Jumps to notes spread over the clip, alternating from playing and from paused.
+        ReviewNotes notes;
+        for (int i = 0; i < 20; ++i)
+            notes.append({QUuid::createUuid(), frameTimeMs(int(random.bounded(fps * 28)), rate), "note"});
+        sortNotes(notes);
+        probe(h).inspector->setNotes(notes);
+        std::vector<double> jumps;
+        for (int i = 0; i < 20; ++i) {
+            if (i % 2 == 0) {
+                h->togglePlay();
+                ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000);
+                QTest::qWait(300);
+            }
+            probe(h).inspector->notesTable->selectRow(i);
+            QElapsedTimer since;
+            since.start();
+            h->jumpToNote();
+            jumps.push_back(untilShown(h, int(frameShowingAt(notes[i].time, rate)), since));
+            if (jumps.back() < 0)
+                std::printf("  jump %d to frame %lld (from %s) showed frame %d, held %lld\n", i,
+                            static_cast<long long>(frameShowingAt(notes[i].time, rate)), i % 2 == 0 ? "playing" : "paused",
+                            numberedclip::shownFrame(probe(h).surface),
+                            static_cast<long long>(probe(h).heldTime ? frameShowingAt(*probe(h).heldTime, rate) : -1));
+        }
+        printFigures(qPrintable(QString("%1 fps: Jump to note's frame on screen").arg(fps)), jumps);
+    }
+    return 0;
+}

@@ -1,0 +1,207 @@
+// The Playback menu and its keys sent as real key events, volume and mute, the slider's note ticks and
+// its spoken value, and the window title.
+#include "ViewerHarness.h"
+
+#include "inspector/ReviewPanel.h"
+#include "shell/FrameClock.h"
+#include "shell/Player.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#define REQUIRE_MEDIA(m)                                                                                          \
+    const GeneratedMedia *m = generatedMedia();                                                                   \
+    ASSERT_NE(m, nullptr) << "FFmpeg could not make the test media"
+
+namespace {
+
+void openPaused(ViewerHarness &h, const QString &path)
+{
+    h->openMedia(path);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).frameRate; }));
+    h->togglePlay();
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).heldTime; }));
+}
+
+qint64 heldFrame(ViewerHarness &h)
+{
+    return probe(h).heldTime ? frameShowingAt(*probe(h).heldTime, *probe(h).frameRate) : -1;
+}
+
+} // namespace
+
+TEST(Transport, PlaybackMenuFollowsReviewAndShowsItsKeys)
+{
+    ViewerHarness h;
+    QStringList titles;
+    QStringList items;
+    for (QAction *menu : probe(h).window->menuBar()->actions()) {
+        titles << menu->text();
+        if (menu->text() == "Playback")
+            for (QAction *item : menu->menu()->actions())
+                if (!item->isSeparator())
+                    items << item->text() + "=" + item->shortcut().toString();
+    }
+    EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review", "Playback"}));
+    EXPECT_EQ(items, QStringList({"Play/Pause=Space", "Play Faster=L", "Back 5 Seconds=Shift+Left",
+                                  "Forward 5 Seconds=Shift+Right", "Previous Frame=Left", "Next Frame=Right",
+                                  "Go to Start=Home", "Go to End=End", "Go to Time…=Ctrl+G", "Volume Up=Up",
+                                  "Volume Down=Down", "Mute=M", "Slower=[", "Faster=]", "Normal Speed==",
+                                  "Full Screen=F", "Leave Full Screen=Esc"}));
+}
+
+TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
+{
+    REQUIRE_MEDIA(media);
+    ViewerHarness h;
+    probe(h).window->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->colours)); // 6 s
+    ReviewPanel *panel = probe(h).inspector;
+    panel->setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
+    const qint64 start = heldFrame(h);
+    h->markTime(); // the note field takes typing only with a draft open
+
+    struct Press {
+        QWidget *focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool()> expected;
+        const char *what;
+    };
+    const Press presses[] = {
+        {probe(h).toggle, Qt::Key_Right, Qt::NoModifier, [&] { return heldFrame(h) == start + 1; }, "Right steps on"},
+        {probe(h).toggle, Qt::Key_Period, Qt::NoModifier, [&] { return heldFrame(h) == start + 2; }, ". steps on"},
+        {probe(h).toggle, Qt::Key_Comma, Qt::NoModifier, [&] { return heldFrame(h) == start + 1; }, ", steps back"},
+        {panel->notesTable, Qt::Key_Left, Qt::NoModifier, [&] { return heldFrame(h) == start; }, "Left steps back from the table"},
+        {panel->notesTable, Qt::Key_Down, Qt::NoModifier, [&] { return ReviewPanel::selectedRow(panel->notesTable) == 1; }, "the table keeps Down"},
+        {panel->notesTable, Qt::Key_Up, Qt::NoModifier, [&] { return ReviewPanel::selectedRow(panel->notesTable) == 0 && probe(h).volume->value() == 85; }, "the table keeps Up"},
+        {probe(h).toggle, Qt::Key_Up, Qt::NoModifier, [&] { return probe(h).volume->value() == 90; }, "Up raises the volume"},
+        {probe(h).toggle, Qt::Key_Down, Qt::NoModifier, [&] { return probe(h).volume->value() == 85; }, "Down lowers it"},
+        {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return probe(h).mute->isChecked() && probe(h).badge->isVisible() && probe(h).badge->text() == "Muted"; }, "M mutes"},
+        {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return !probe(h).mute->isChecked() && !probe(h).badge->isVisible(); }, "M unmutes"},
+        {probe(h).toggle, Qt::Key_BracketRight, Qt::NoModifier, [&] { return probe(h).speed == 1.25 && probe(h).badge->text() == "1.25×"; }, "] speeds up"},
+        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).speed == 1.0; }, "[ slows down"},
+        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).speed == 0.75 && probe(h).badge->text() == "0.75×"; }, "[ again"},
+        {probe(h).toggle, Qt::Key_Equal, Qt::NoModifier, [&] { return probe(h).speed == 1.0 && !probe(h).badge->isVisible(); }, "= back to 1x"},
+        {panel->note, Qt::Key_Space, Qt::NoModifier, [&] { return panel->note->text() == " " && h.playerState() == PlayerState::Paused; }, "the note field types a space"},
+        {panel->note, Qt::Key_K, Qt::NoModifier, [&] { return panel->note->text() == " k"; }, "and a k"},
+        {panel->note, Qt::Key_Left, Qt::NoModifier, [&] { return panel->note->cursorPosition() == 1 && heldFrame(h) == start; }, "and moves its cursor"},
+        {probe(h).toggle, Qt::Key_End, Qt::NoModifier, [&] { return probe(h).availableTime == 5960; }, "End shows the last frame"},
+        {probe(h).toggle, Qt::Key_Left, Qt::ShiftModifier, [&] { return probe(h).availableTime == 960; }, "Shift+Left goes back 5 s"},
+        {probe(h).toggle, Qt::Key_Right, Qt::ShiftModifier, [&] { return probe(h).availableTime == 5960; }, "Shift+Right goes on 5 s"},
+        {probe(h).toggle, Qt::Key_J, Qt::NoModifier, [&] { return probe(h).availableTime == 960; }, "J goes back 5 s"},
+        {probe(h).toggle, Qt::Key_Home, Qt::NoModifier, [&] { return probe(h).availableTime == 0; }, "Home goes to the start"},
+        {probe(h).toggle, Qt::Key_Space, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Playing; }, "Space plays"},
+        {probe(h).toggle, Qt::Key_K, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Paused; }, "K pauses"},
+        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Playing && probe(h).speed == 1.0; }, "L plays at 1x"},
+        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return probe(h).speed == 1.5 && probe(h).player->rate() == 1.5; }, "L again goes faster"},
+        {panel->note, Qt::Key_L, Qt::NoModifier, [&] { return panel->note->text() == " lk" && probe(h).speed == 1.5; }, "the note field types L"},
+        {probe(h).toggle, Qt::Key_F, Qt::NoModifier, [&] { return probe(h).window->isFullScreen() && !panel->isVisible(); }, "F goes full screen"},
+        {probe(h).toggle, Qt::Key_Escape, Qt::NoModifier, [&] { return !probe(h).window->isFullScreen() && panel->isVisible(); }, "Escape leaves it"},
+    };
+    for (const Press &press : presses) {
+        press.focus->setFocus();
+        QTest::keyClick(press.focus, press.key, press.modifiers);
+        EXPECT_TRUE(ViewerHarness::waitFor(press.expected, 3000))
+            << press.what << ": time " << probe(h).availableTime << ", state " << int(h.playerState()) << ", note \""
+            << panel->note->text().toStdString() << "\"";
+    }
+
+    // A held key repeats frame steps, never play/pause.
+    h->seekToTime(0);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && heldFrame(h) == 0; }));
+    probe(h).toggle->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(probe(h).toggle, &repeat);
+    }
+    EXPECT_EQ(heldFrame(h), 3);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(probe(h).toggle, &held);
+    ViewerHarness::runTicks(2);
+    EXPECT_EQ(h.playerState(), PlayerState::Paused);
+}
+
+TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
+{
+    REQUIRE_MEDIA(media);
+    ViewerHarness h;
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->video));
+    const struct {
+        const char *answer;
+        std::optional<qint64> time;
+    } cases[] = {{"00:00:01:05", 1200}, {"#30", 1200}, {"2.5", 2480}, {"9:00", std::nullopt}, {"tomorrow", std::nullopt}};
+    for (const auto &c : cases) {
+        h->seekToTime(0);
+        h.answerText(QString(c.answer));
+        h->setStatus({});
+        probe(h).toggle->setFocus();
+        QTest::keyClick(probe(h).toggle, Qt::Key_G, Qt::ControlModifier);
+        ASSERT_FALSE(h.asked().textPrompts.isEmpty());
+        EXPECT_EQ(h.asked().textPrompts.last().title, "Go to Time");
+        ViewerHarness::runTicks(2);
+        EXPECT_EQ(probe(h).availableTime, c.time.value_or(0)) << c.answer;
+        EXPECT_EQ(probe(h).inspector->status->text().isEmpty(), c.time.has_value()) << c.answer;
+    }
+}
+
+TEST(Transport, SliderTicksShowNotesAndReadAsTime)
+{
+    REQUIRE_MEDIA(media);
+    ViewerHarness h;
+    probe(h).window->move(0, 0);
+    EXPECT_EQ(probe(h).window->windowTitle(), "Ostrivan Media Viewer");
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->video));
+    EXPECT_EQ(probe(h).window->windowTitle(), "video clip.mp4 — Ostrivan Media Viewer");
+    EXPECT_EQ(probe(h).volume->value(), 85);
+    EXPECT_EQ(probe(h).player->volume(), 85);
+    // This clip has sound, so libVLC reports what the controls set.
+    probe(h).volume->setValue(40);
+    probe(h).mute->click();
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).player->volume() == 40 && probe(h).player->isMuted(); }, 2000));
+    EXPECT_EQ(probe(h).mute->accessibleName(), "Unmute");
+    probe(h).mute->click();
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).player->isMuted(); }, 2000));
+    probe(h).inspector->setNotes({{QUuid::createUuid(), 1000, "first look"}, {QUuid::createUuid(), 3000, "second look"}});
+    h->seekToTime(2000);
+    ViewerHarness::runTicks(2);
+    NoteSlider *slider = probe(h).slider;
+    ASSERT_EQ(slider->marks().size(), 2);
+    EXPECT_EQ(slider->marks()[1].text, "second look");
+    EXPECT_NEAR(slider->marks()[0].fraction, 0.25, 0.01);
+
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Value), "0:02 of 0:04");
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Playback position");
+    QAccessibleInterface *timecode = QAccessible::queryAccessibleInterface(probe(h).timecode);
+    ASSERT_NE(timecode, nullptr);
+    EXPECT_EQ(timecode->text(QAccessible::Name), "00:00:02:00 · #50");
+
+    // A click on the second tick jumps to that note; a click beside the ticks seeks as before.
+    const int x = slider->markX(slider->marks()[1].fraction);
+    EXPECT_EQ(slider->markAt(x + 2), 1);
+    EXPECT_EQ(slider->markAt(slider->markX(0.5)), -1);
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
+    EXPECT_EQ(ReviewPanel::selectedRow(probe(h).inspector->notesTable), 1);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).availableTime == 3000 && h.playerTime() == 3000; }));
+
+    h->openMedia(media->audio);
+    EXPECT_EQ(probe(h).window->windowTitle(), "tone.wav — Ostrivan Media Viewer");
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }));
+    ViewerHarness::runTicks(2);
+    EXPECT_FALSE(probe(h).frameRate);
+    EXPECT_TRUE(QRegularExpression("^00:00:0\\d\\.\\d{3}$").match(probe(h).timecode->text()).hasMatch())
+        << probe(h).timecode->text().toStdString();
+}
