@@ -3,9 +3,11 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/Player.h"
+#include "shell/VideoSurface.h"
 #include "tools/ScratchFiles.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTimer>
 #include <utility>
@@ -20,7 +22,15 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
                      + QStringLiteral("/Ostrivan/Review Notes");
 }
 
-Viewer::~Viewer() = default;
+Viewer::~Viewer()
+{
+    // The window goes first and without this Viewer watching: its children's last events (hide, removal) must not
+    // reach a filter that reads a half-destroyed window.
+    window->removeEventFilter(this);
+    window->surface->removeEventFilter(this);
+    window->empty->removeEventFilter(this);
+    window.reset();
+}
 
 QWidget *Viewer::dialogParent() const
 {
