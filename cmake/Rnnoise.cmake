@@ -42,8 +42,35 @@ add_custom_command(
   COMMENT "Translating rnnoise.wasm to C with wasm2c"
   VERBATIM)
 
+# The native recurrent layer reads the module's own data layout, so it is used only with the
+# rnnoise.wasm whose layout it was written against (@jitsi/rnnoise-wasm 0.2.1).
+file(SHA256 ${OSTRIVAN_RNNOISE_WASM} rnnoise_wasm_hash)
+if(rnnoise_wasm_hash STREQUAL "677147b9248aedc0a00de79dc090d1ecead37c08c8bb773a790da16109d2c487")
+  add_custom_command(
+    OUTPUT ${gen_dir}/rnnoise_wasm_body.c
+    COMMAND ${CMAKE_COMMAND} -DIN=${gen_dir}/rnnoise_wasm.c -DOUT=${gen_dir}/rnnoise_wasm_body.c
+            -P ${PROJECT_SOURCE_DIR}/cmake/SpliceRnnoiseGru.cmake
+    DEPENDS ${gen_dir}/rnnoise_wasm.c ${PROJECT_SOURCE_DIR}/cmake/SpliceRnnoiseGru.cmake
+    COMMENT "Handing the translated RNNoise's recurrent layer to the native one"
+    VERBATIM)
+  set(rnnoise_module_sources ${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_wasm_native_gru.c
+      ${gen_dir}/rnnoise_wasm_body.c ${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_gru_kernel.c)
+  set_source_files_properties(${gen_dir}/rnnoise_wasm_body.c PROPERTIES HEADER_FILE_ONLY TRUE)
+  # Vectorised across outputs; still no contraction, so every sum rounds as in the module.
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_gru_kernel.c PROPERTIES
+    COMPILE_OPTIONS "-O3;${OSTRIVAN_WARNINGS}")
+  set(OSTRIVAN_RNNOISE_NATIVE_GRU ON)
+else()
+  message(STATUS "RNNoise: ${OSTRIVAN_RNNOISE_WASM} is not the known 0.2.1 build; its recurrent layer stays translated")
+  set(rnnoise_module_sources ${gen_dir}/rnnoise_wasm.c)
+  set(OSTRIVAN_RNNOISE_NATIVE_GRU OFF)
+endif()
+
 add_library(ov_rnnoise_wasm_parts OBJECT
-  ${gen_dir}/rnnoise_wasm.c ${wasm_rt_impl} ${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_wasm_shim.c)
+  ${rnnoise_module_sources} ${wasm_rt_impl} ${CMAKE_CURRENT_SOURCE_DIR}/rnnoise_wasm_shim.c)
+if(OSTRIVAN_RNNOISE_NATIVE_GRU)
+  target_compile_definitions(ov_rnnoise_wasm_parts PUBLIC OSTRIVAN_RNNOISE_NATIVE_GRU=1)
+endif()
 # Memory accesses are checked by guard pages: the runtime reserves inaccessible address space after
 # each linear memory and the shim's fault handler turns a fault there into a trap. The runtime's own
 # handler is left out (SKIP_SIGNAL_RECOVERY) because it would claim every fault in the process.

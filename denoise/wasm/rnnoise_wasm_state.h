@@ -29,6 +29,13 @@ struct DenoiseState {
     int broken; /* set after a trap: the module's memory may be inconsistent */
 };
 
+#if OSTRIVAN_RNNOISE_NATIVE_GRU
+/* Nonzero runs the translated recurrent layer instead of the native one; tests compare the two
+ * and count the native runs to know it was not passed over. */
+extern int ov_rnnoise_translated_gru;
+extern unsigned long ov_rnnoise_native_gru_runs;
+#endif
+
 #ifdef __cplusplus
 }
 #endif

@@ -143,3 +143,40 @@ TEST(RnnoiseWasmShimDeathTest, FaultsOutsideLinearMemoryStillCrash)
     volatile uint8_t *null = nullptr;
     EXPECT_DEATH(*null = 1, "");
 }
+
+#if OSTRIVAN_RNNOISE_NATIVE_GRU
+// The native recurrent layer must leave the module exactly as the translated one does: the same
+// output and voice probability for every frame, and the same bytes in linear memory afterwards.
+// Quiet, silent and very loud frames reach every branch of the activations.
+TEST(RnnoiseWasmShim, NativeRecurrentLayerMatchesTheTranslatedOneBitForBit)
+{
+    std::vector<Frame> input = frames(120);
+    input.insert(input.end(), 30, Frame{});
+    for (const Frame &frame : frames(60)) {
+        Frame loud;
+        std::transform(frame.begin(), frame.end(), loud.begin(), [](float x) { return x * 40.0f; });
+        input.push_back(loud);
+    }
+    State native(rnnoise_create(nullptr)), translated(rnnoise_create(nullptr));
+    ASSERT_TRUE(native && translated);
+    const unsigned long runsBefore = ov_rnnoise_native_gru_runs;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        Frame a{}, b{};
+        ov_rnnoise_translated_gru = 0;
+        const float vadA = rnnoise_process_frame(native.get(), a.data(), input[i].data());
+        ov_rnnoise_translated_gru = 1;
+        const float vadB = rnnoise_process_frame(translated.get(), b.data(), input[i].data());
+        ov_rnnoise_translated_gru = 0;
+        ASSERT_GE(vadA, 0.0f);
+        ASSERT_EQ(std::memcmp(&vadA, &vadB, sizeof vadA), 0) << "frame " << i;
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof a), 0) << "frame " << i;
+    }
+    // Silent frames skip the network; every other frame runs its three layers natively.
+    const unsigned long runs = ov_rnnoise_native_gru_runs - runsBefore;
+    EXPECT_EQ(runs % 3, 0u);
+    EXPECT_GE(runs, 3u * 120u);
+    const wasm_rt_memory_t &ma = native->module.w2c_c, &mb = translated->module.w2c_c;
+    ASSERT_EQ(ma.size, mb.size);
+    EXPECT_EQ(std::memcmp(ma.data, mb.data, ma.size), 0) << "linear memories differ";
+}
+#endif
