@@ -20,10 +20,16 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config git ca-certificates curl
   qt6-base-dev libgl-dev libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
-  ffmpeg libgtest-dev nlohmann-json3-dev xvfb xauth x11-utils wabt binutils espeak-ng time
-  dpkg-dev file desktop-file-utils appstream python3 libxml2-utils poppler-utils
-  dbus-daemon at-spi2-core python3-pyatspi)
+  ffmpeg nlohmann-json3-dev xvfb xauth wabt binutils espeak-ng python3)
 command -v npm >/dev/null || packages+=(npm)
+# Only the tests, the package check and the benchmarks use these, so the demo's set-up skips them.
+if [ -z "${OSTRIVAN_TARGETS:-}" ]; then
+  packages+=(libgtest-dev x11-utils time dpkg-dev file desktop-file-utils appstream libxml2-utils poppler-utils
+    dbus-daemon at-spi2-core python3-pyatspi)
+  tests=ON
+else
+  tests=OFF
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -37,7 +43,7 @@ else
   stage_done "Debian packages already installed"
 fi
 
-cmake_args=(-G Ninja)
+cmake_args=(-G Ninja "-DOSTRIVAN_BUILD_TESTS=$tests")
 # RNNoise: the system's library when there is one, else the WebAssembly build translated to C.
 if pkg-config --exists rnnoise; then
   stage_done "RNNoise: system library $(pkg-config --modversion rnnoise)"
