@@ -1,4 +1,5 @@
 #include "DenoiseSignals.h"
+#include "RnnoiseState.h"
 
 #include <rnnoise.h>
 
@@ -12,14 +13,6 @@
 using namespace denoisetest;
 
 namespace {
-
-constexpr std::size_t kFrame = 480;
-using Frame = std::array<float, kFrame>;
-
-struct StateDeleter {
-    void operator()(DenoiseState *st) const { rnnoise_destroy(st); }
-};
-using State = std::unique_ptr<DenoiseState, StateDeleter>;
 
 State createState() { return State(rnnoise_create(nullptr)); }
 
