@@ -41,10 +41,11 @@ void Viewer::startSettling()
     pauseSeen.start();
     if (!settleTimer) {
         settleTimer = std::make_unique<QTimer>();
-        settleTimer->setInterval(20);
+        settleTimer->setSingleShot(true);
+        settleTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% late, on the path to the picture
         connect(settleTimer.get(), &QTimer::timeout, this, &Viewer::settlePause);
     }
-    settleTimer->start();
+    settleTimer->start(int(pauseSettleMs));
 }
 
 void Viewer::pausePlayback()
@@ -58,10 +59,30 @@ void Viewer::pausePlayback()
         startSettling();
 }
 
+void Viewer::showFramePaused(qint64 t)
+{
+    // libVLC 3 keeps showing the old picture (or runs on a few frames) when a seek reaches it while its pause
+    // is still landing, although its time then reads right: such a seek waits for the settle.
+    if (settlingSeek) {
+        settlingSeek->time = t;
+    } else if (settleTimer && settleTimer->isActive() && !heldTime) {
+        settlingSeek = SettlingSeek{t, pauseSeen};
+    } else {
+        holdFrame(t);
+    }
+}
+
+qint64 Viewer::steppedFrom(qint64 t, int count) const
+{
+    qint64 frame = frameShowingAt(t, *frameRate) + count;
+    if (const qint64 length = player->length(); length > 0)
+        frame = std::min(frame, lastFrame(length, *frameRate));
+    return frameTimeMs(std::max<qint64>(frame, 0), *frameRate);
+}
+
 void Viewer::settlePause()
 {
     const auto stop = [this] {
-        settleTimer->stop();
         markWaiting = false;
         stepsWaiting = 0;
         pauseEstimate.reset();
@@ -74,35 +95,47 @@ void Viewer::settlePause()
     if (state != PlayerState::Paused || pauseSeen.elapsed() < pauseSettleMs) {
         if (pauseSeen.elapsed() > pauseGiveUpMs)
             stop();
+        else
+            settleTimer->start(int(std::max<qint64>(10, pauseSettleMs - pauseSeen.elapsed())));
         return;
     }
-    if (pendingSeek)
-        return; // that seek holds its own frame when it is made
-    settleTimer->stop();
-    if (settlingSeek)
-        finishSettlingSeek(state); // a jump asked for while playing: made now rather than on the next tick
-    if (!heldTime) {
-        const qint64 now = std::exchange(pauseEstimate, std::nullopt).value_or(player->time());
-        if (frameRate) {
-            const qint64 held = frameTarget(now);
-            holdFrame(held);
-            // On a loaded machine libVLC may still be finishing the pause and keep the old picture after
-            // this seek; the same seek once more, a moment later, shows the held frame.
-            QTimer::singleShot(250, this, [this, held] {
-                if (player && heldTime == held && player->state() == PlayerState::Paused)
-                    player->setTime(held);
-            });
-        } else {
-            availableTime = now;
-        }
+    if (pendingSeek) {
+        settleTimer->start(20); // that seek holds its own frame when it is made
+        return;
     }
+    // One seek now, to where the pause, a jump asked for meanwhile and the waiting steps lead together: a
+    // second seek right behind the first may leave the first one's picture on screen.
+    const std::optional<qint64> jump = settlingSeek ? std::optional(settlingSeek->time) : std::nullopt;
+    settlingSeek.reset();
+    const std::optional<qint64> estimate = std::exchange(pauseEstimate, std::nullopt);
+    const qint64 stopped = heldTime ? *heldTime : frameTarget(estimate.value_or(player->time()));
+    // A mark takes the frame playback stopped at, even when a jump follows it.
     if (markWaiting && noteDraft && !noteDraft->id) {
-        noteDraft->time = availableTime;
-        inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(availableTime));
+        noteDraft->time = stopped;
+        inspector->draft->setText(QStringLiteral("Note at ") + formatNoteTime(stopped));
     }
     markWaiting = false;
-    if (const int steps = std::exchange(stepsWaiting, 0))
-        stepFrames(steps);
+    std::optional<qint64> target = jump;
+    const bool pauseFrameOnly = !jump && !heldTime && !stepsWaiting;
+    if (!jump && !heldTime)
+        target = stopped;
+    if (const int steps = std::exchange(stepsWaiting, 0); steps && frameRate && !preview)
+        target = steppedFrom(target.value_or(stopped), steps);
+    if (!target)
+        return;
+    if (!frameRate && !jump) {
+        availableTime = *target; // audio: the pause's own time, no seek
+        return;
+    }
+    holdFrame(*target);
+    if (pauseFrameOnly) {
+        // On a loaded machine libVLC may still be finishing the pause and keep the old picture after this
+        // seek; the same seek once more, a moment later, shows the held frame.
+        QTimer::singleShot(250, this, [this, held = *target] {
+            if (player && heldTime == held && player->state() == PlayerState::Paused)
+                player->setTime(held);
+        });
+    }
 }
 
 void Viewer::stepFrames(int count)
@@ -121,11 +154,7 @@ void Viewer::stepFrames(int count)
     }
     if (state != PlayerState::Paused || preview)
         return;
-    const qint64 length = player->length();
-    qint64 frame = frameShowingAt(*heldTime, *frameRate) + count;
-    if (length > 0)
-        frame = std::min(frame, lastFrame(length, *frameRate));
-    holdFrame(frameTimeMs(std::max<qint64>(frame, 0), *frameRate));
+    holdFrame(steppedFrom(*heldTime, count));
 }
 
 void Viewer::goToTime()

@@ -129,7 +129,7 @@ void Viewer::seekToPosition()
     const double fraction = double(window->seek->sliderPosition()) / double(seekRange);
     const qint64 length = player->length();
     if (frameRate && length > 0 && player->state() == PlayerState::Paused && !preview) {
-        holdFrame(frameTarget(std::min(qint64(std::llround(fraction * double(length))), length - 1)));
+        showFramePaused(frameTarget(std::min(qint64(std::llround(fraction * double(length))), length - 1)));
         return;
     }
     heldTime.reset();
@@ -150,8 +150,7 @@ void Viewer::seekToTime(qint64 t)
             if (state == PlayerState::Playing) {
                 pauseThenSeek(t);
             } else {
-                settlingSeek.reset();
-                holdFrame(t);
+                showFramePaused(t);
                 player->setPaused(true);
             }
         } else {
@@ -166,6 +165,11 @@ void Viewer::seekToTime(qint64 t)
 void Viewer::pauseThenSeek(qint64 t)
 {
     player->setPaused(true);
+    // A jump again before the pause has landed keeps that pause's clock.
+    if (settlingSeek) {
+        settlingSeek->time = t;
+        return;
+    }
     settlingSeek = SettlingSeek{t, {}};
     settlingSeek->paused.start();
     startSettling();

@@ -48,7 +48,9 @@ void Viewer::refresh()
             heldTime.reset();
         if (state == PlayerState::Ended || state == PlayerState::Error)
             settlingSeek.reset();
-        finishSettlingSeek(state);
+        // While the pause settles, settlePause makes the jump together with any waiting mark or steps.
+        if (!(settleTimer && settleTimer->isActive()))
+            finishSettlingSeek(state);
         // A pause from anywhere (the button, a key, the end of a step) settles onto its frame.
         if (state == PlayerState::Paused && frameRate && !heldTime && !settlingSeek && !pendingSeek
             && !(settleTimer && settleTimer->isActive()))

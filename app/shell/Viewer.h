@@ -170,8 +170,9 @@ private:
     // file that played to its end.
     bool playedSinceLoad = false;
     bool unplayable = false; // the media is no regular file, so it was never handed to the player
-    // A seek asked for while playing, made once the pause has settled: libVLC 3 keeps showing the old picture
-    // when the seek and the pause reach a playing player together, although its time then reads right.
+    // A seek asked for while playing, or while a pause is still landing, made once the pause has settled:
+    // libVLC 3 keeps showing the old picture when the seek and the pause reach a playing player together,
+    // although its time then reads right.
     struct SettlingSeek {
         qint64 time = 0;
         QElapsedTimer paused;
@@ -224,7 +225,9 @@ private:
     // Frame-accurate transport steps
     qint64 frameTarget(qint64 t) const; // the start of the frame showing at `t` (`t` itself for audio)
     void holdFrame(qint64 t);           // a precise seek to a frame start, paused there
-    void settlePause();                 // once paused for a moment: hold the frame, then waiting marks/steps
+    void showFramePaused(qint64 t);     // holdFrame, or once a pause still landing has settled
+    qint64 steppedFrom(qint64 t, int count) const; // the start of the frame `count` frames on from `t`'s
+    void settlePause();                 // once paused for a moment: the waiting mark, then one seek to the held frame
     void startSettling();
     void pausePlayback(); // pauses a playing player and settles onto the frame it stopped at
     void seekBy(qint64 delta);

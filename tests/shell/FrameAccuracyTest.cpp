@@ -115,6 +115,16 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
             {"step back", stepBy(-1), 151},
             {"jump to the early note while paused", jumpTo(0), 40},
             {"step back", stepBy(-1), 39},
+            {"a jump while playing, then another as soon as its pause lands",
+             [&] {
+                 h->togglePlay();
+                 ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000);
+                 QTest::qWait(300);
+                 jumpTo(1)();
+                 ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 1000);
+                 jumpTo(0)();
+             },
+             40},
             {"go to a frame number", goTo("#123"), 123},
             {"go to a timecode", goTo(QString("00:00:02:%1").arg(fps / 5, 2, 10, QChar('0'))), 2 * fps + fps / 5},
             {"go to seconds", goTo("1.5"), fps * 3 / 2},
