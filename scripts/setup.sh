@@ -19,7 +19,7 @@ stage_done() {
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config git ca-certificates curl
-  qt6-base-dev libgl-dev libvlc-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
+  qt6-base-dev libgl-dev libvlc-dev libavutil-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
   ffmpeg nlohmann-json3-dev xvfb xauth wabt binutils espeak-ng python3)
 command -v npm >/dev/null || packages+=(npm)
 # Only the tests, the package check and the benchmarks use these, so the demo's set-up skips them.

@@ -15,6 +15,9 @@
 #include <cstring>
 #include <numeric>
 #include <vlc/vlc.h>
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace {
 struct InstanceRelease {
@@ -38,6 +41,17 @@ void forwardLog(void *, int level, const libvlc_log_t *, const char *format, va_
 }
 
 void silenceLog(void *, int, const libvlc_log_t *, const char *, va_list) {}
+
+// libVLC's decoders ("[h264 @ …] get_buffer() failed") write through libavutil's log, past libVLC's own; the
+// process shares that library with them, so the same choice is made there.
+void silenceCodecLog(void *, int, const char *, va_list) {}
+
+void chooseLogs(libvlc_instance_t *instance)
+{
+    const bool quiet = qEnvironmentVariableIsEmpty("OSTRIVAN_VLC_LOG");
+    av_log_set_callback(quiet ? &silenceCodecLog : &av_log_default_callback);
+    libvlc_log_set(instance, quiet ? &silenceLog : &forwardLog, nullptr);
+}
 
 } // namespace
 
@@ -91,8 +105,7 @@ std::unique_ptr<Player> Player::create()
     handles->instance.reset(libvlc_new(static_cast<int>(argv.size()), argv.data()));
     if (!handles->instance)
         return nullptr;
-    libvlc_log_set(handles->instance.get(), qEnvironmentVariableIsEmpty("OSTRIVAN_VLC_LOG") ? &silenceLog : &forwardLog,
-                   nullptr);
+    chooseLogs(handles->instance.get());
     handles->player.reset(libvlc_media_player_new(handles->instance.get()));
     if (!handles->player)
         return nullptr;

@@ -14,9 +14,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #define REQUIRE_MEDIA(m)                                                                                          \
     const GeneratedMedia *m = generatedMedia();                                                                   \
@@ -237,6 +242,33 @@ TEST(Playback, SliderSeeksOnceOnReleaseNeverWhileDragging)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerTime() > 3300; }, 3000));
     ViewerHarness::runTicks(2);
     EXPECT_NEAR(double(probe(h).seek->value()), 9000.0, 300.0);
+}
+
+// libVLC's decoders write through libavutil's log; like libVLC's own log it reaches standard error only when
+// OSTRIVAN_VLC_LOG asks for it.
+TEST(Playback, DecoderMessagesReachStandardErrorOnlyWhenAskedFor)
+{
+    const auto written = [](const char *text) {
+        QTemporaryFile capture;
+        EXPECT_TRUE(capture.open());
+        std::fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        dup2(capture.handle(), STDERR_FILENO);
+        av_log(nullptr, AV_LOG_ERROR, "%s\n", text);
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        capture.seek(0);
+        return capture.readAll();
+    };
+    for (const bool asked : {true, false}) { // quiet last, as the other tests expect
+        if (asked)
+            qputenv("OSTRIVAN_VLC_LOG", "1");
+        else
+            qunsetenv("OSTRIVAN_VLC_LOG");
+        ASSERT_NE(Player::create(), nullptr);
+        EXPECT_EQ(written("decoder trouble").contains("decoder trouble"), asked) << "asked: " << asked;
+    }
 }
 
 TEST(Playback, PlayerRefusesAnythingButALocalPathWithoutTouchingTheMedia)
