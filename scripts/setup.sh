@@ -20,11 +20,12 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config git ca-certificates curl
   qt6-base-dev libgl-dev libvlc-dev libavutil-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
-  ffmpeg nlohmann-json3-dev xvfb xauth wabt binutils espeak-ng python3)
+  ffmpeg nlohmann-json3-dev xvfb xauth wabt binutils espeak-ng python3
+  dpkg-dev file) # cpack -G DEB computes the package's dependencies with these
 command -v npm >/dev/null || packages+=(npm)
 # Only the tests, the package check and the benchmarks use these, so the demo's set-up skips them.
 if [ -z "${OSTRIVAN_TARGETS:-}" ]; then
-  packages+=(libgtest-dev x11-utils time dpkg-dev file desktop-file-utils appstream libxml2-utils poppler-utils
+  packages+=(libgtest-dev x11-utils time desktop-file-utils appstream libxml2-utils poppler-utils
     dbus-daemon at-spi2-core python3-pyatspi)
   tests=ON
 else
