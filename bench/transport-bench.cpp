@@ -101,7 +101,10 @@ int main(int argc, char **argv)
 
         // Frame steps by key, from a held frame.
         h->seekToTime(frameTimeMs(300, rate));
-        ViewerHarness::waitFor([&] { return numberedclip::shownFrame(probe(h).surface) == 300; }, 3000);
+        // Held, not merely passing by: a jump from playing shows its frame only after the pause settles.
+        ViewerHarness::waitFor([&] {
+            return probe(h).heldTime == frameTimeMs(300, rate) && numberedclip::shownFrame(probe(h).surface) == 300;
+        }, 3000);
         std::vector<double> steps;
         int frame = 300;
         for (int i = 0; i < 20; ++i) {
