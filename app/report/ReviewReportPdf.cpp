@@ -1,10 +1,66 @@
 #include "report/ReviewReportPdf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+// The notes table: the last table of the page.
+QTextTable *notesTable(QTextDocument &document)
+{
+    QTextTable *last = nullptr;
+    for (QTextFrame *frame : document.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            last = table;
+    return last;
+}
+
+// Where a row's contents start and end on the document's continuous page strip.
+std::pair<qreal, qreal> rowExtent(const QTextDocument &document, const QTextTable &table, int row)
+{
+    qreal top = std::numeric_limits<qreal>::max(), bottom = 0;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        for (QTextBlock block = cell.firstCursorPosition().block();
+             block.isValid() && block.position() <= cell.lastCursorPosition().position(); block = block.next()) {
+            const QRectF rect = document.documentLayout()->blockBoundingRect(block);
+            top = std::min(top, rect.top());
+            bottom = std::max(bottom, rect.bottom());
+        }
+    }
+    return {top, bottom};
+}
+
+// Qt's layout breaks a table row between pages cell by cell, which leaves a note's text on one page and its
+// still on the next; a row that would straddle a break starts on the next page instead.
+void keepRowsWhole(QTextDocument &document, qreal pageHeight, qreal margin)
+{
+    QTextTable *table = notesTable(document);
+    if (!table)
+        return;
+    for (int row = 1; row < table->rows(); ++row) {
+        const auto [top, bottom] = rowExtent(document, *table, row);
+        const qreal nextPage = (std::floor(top / pageHeight) + 1) * pageHeight;
+        if (bottom <= nextPage - margin || bottom - top >= pageHeight - 2 * margin)
+            continue; // fits, or is too tall for any page
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(row, column);
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setTopPadding(format.topPadding() + nextPage - top);
+            cell.setFormat(format);
+        }
+    }
+}
+} // namespace
 
 QByteArray reviewReportPdf(const ReviewReport &report)
 {
@@ -23,6 +79,17 @@ QByteArray reviewReportPdf(const ReviewReport &report)
             document.addResource(QTextDocument::ImageResource, stillResourceUrl(still.key()),
                                  QImage::fromData(still.value(), "JPEG"));
         document.setHtml(reviewReportMarkup(report, StillLinks::resources));
+
+        // Paginated here rather than by print(), at the text document's own resolution, with print()'s 2 cm
+        // frame, so that rows can be kept whole before printing.
+        const qreal dpi = 96;
+        const qreal margin = 2 / 2.54 * dpi;
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setMargin(margin);
+        document.rootFrame()->setFrameFormat(frame);
+        const QSizeF page = writer.pageLayout().paintRectPixels(int(dpi)).size();
+        document.setPageSize(page);
+        keepRowsWhole(document, page.height(), margin);
         document.print(&writer);
     } // the writer finishes the file here
     return bytes;

@@ -5,6 +5,8 @@
 
 #include "support/TestSupport.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -109,4 +111,41 @@ TEST_F(ReportWorld, PdfHoldsEveryNoteAndItsStills)
     ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
     // A header of two lines, then one line per picture: the four times inside the video.
     EXPECT_EQ(images.out.trimmed().count('\n') - 1, 4) << images.out.toStdString();
+}
+
+// A note's row never splits between pages: its text is on the page that holds its still.
+TEST(ReportPdf, EveryNoteSharesItsPageWithItsStill)
+{
+    ReviewReport report;
+    report.fileName = "many.mp4";
+    constexpr int count = 24;
+    for (int i = 0; i < count; ++i) {
+        const ReviewNote note{QUuid::createUuid(), i * 100, QStringLiteral("Note %1 text").arg(i)};
+        QImage image(320, 180, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 15, 200, 200));
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&jpeg, "JPEG"));
+        report.notes.append(note);
+        report.stills.insert(note.id, jpeg.data());
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_TRUE(testsupport::writeAll(pdf, reviewReportPdf(report)));
+
+    // pdfimages lists the pictures in drawing order, which is the notes' order: "page num type …".
+    const auto images = testsupport::runProgram("pdfimages", {"-list", pdf});
+    ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
+    QList<int> pages;
+    for (const QByteArray &line : images.out.split('\n').mid(2))
+        if (!line.trimmed().isEmpty())
+            pages.append(line.simplified().split(' ').first().toInt());
+    ASSERT_EQ(pages.size(), count) << images.out.toStdString();
+    EXPECT_GT(pages.last(), 2) << "the notes should fill several pages";
+    for (int i = 0; i < count; ++i) {
+        const QString page = QString::number(pages[i]);
+        const auto text = testsupport::runProgram("pdftotext", {"-f", page, "-l", page, pdf, "-"});
+        EXPECT_TRUE(QString::fromUtf8(text.out).contains(QStringLiteral("Note %1 text").arg(i)))
+            << "note " << i << " is not on page " << pages[i] << " with its still";
+    }
 }
