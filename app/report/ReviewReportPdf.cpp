@@ -80,9 +80,14 @@ QByteArray reviewReportPdf(const ReviewReport &report)
                                  QImage::fromData(still.value(), "JPEG"));
         document.setHtml(reviewReportMarkup(report, StillLinks::resources));
 
-        // Paginated here rather than by print(), at the text document's own resolution, with print()'s 2 cm
-        // frame, so that rows can be kept whole before printing.
+        // Paginated here rather than by print(), with print()'s 2 cm frame, so that rows can be kept whole before
+        // printing. Laid out at a fixed 96 dpi (print() scales from the layout's resolution to the writer's), not
+        // at whatever the screen has.
         const qreal dpi = 96;
+        QImage resolution(1, 1, QImage::Format_RGB32);
+        resolution.setDotsPerMeterX(qRound(dpi / 0.0254));
+        resolution.setDotsPerMeterY(qRound(dpi / 0.0254));
+        document.documentLayout()->setPaintDevice(&resolution);
         const qreal margin = 2 / 2.54 * dpi;
         QTextFrameFormat frame = document.rootFrame()->frameFormat();
         frame.setMargin(margin);
