@@ -2,8 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -60,6 +62,36 @@ void keepRowsWhole(QTextDocument &document, qreal pageHeight, qreal margin)
         }
     }
 }
+// As QTextDocument::print() prints a paginated document, scaled from the layout's resolution to the
+// writer's, plus the page number its unpaginated path adds.
+void printPages(QTextDocument &document, QPdfWriter &writer, qreal dpi, qreal margin)
+{
+    const QSizeF page = document.pageSize();
+    QPainter painter(&writer);
+    painter.scale(writer.logicalDpiX() / dpi, writer.logicalDpiY() / dpi);
+    // In layout pixels: a size in points would be resolved again at the writer's resolution.
+    QFont numberFont = document.defaultFont();
+    numberFont.setPixelSize(qRound(numberFont.pointSizeF() * dpi / 72));
+    const QFontMetricsF metrics(numberFont);
+    for (int index = 0; index < document.pageCount(); ++index) {
+        if (index > 0)
+            writer.newPage();
+        const QRectF view(0, index * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.setFont(numberFont);
+        const QString number = QString::number(index + 1);
+        painter.drawText(QPointF(page.width() - margin - metrics.horizontalAdvance(number),
+                                 page.height() - margin + metrics.ascent() + 5 * dpi / 72),
+                         number);
+    }
+}
 } // namespace
 
 QByteArray reviewReportPdf(const ReviewReport &report)
@@ -95,7 +127,7 @@ QByteArray reviewReportPdf(const ReviewReport &report)
         const QSizeF page = writer.pageLayout().paintRectPixels(int(dpi)).size();
         document.setPageSize(page);
         keepRowsWhole(document, page.height(), margin);
-        document.print(&writer);
+        printPages(document, writer, dpi, margin);
     } // the writer finishes the file here
     return bytes;
 }
