@@ -61,17 +61,21 @@ static void w2c_compute_gru(Z_rnnoise_instance_t *instance, u32 layer, u32 state
     const s32 m = (s32)read_u32(data, layer + 12), n = (s32)read_u32(data, layer + 16);
     const u32 stack = instance->w2c___stack_pointer;
     const uint64_t stride = 3 * (uint64_t)n, frame = (uint64_t)stack - FRAME_BYTES;
-    const int usable = n > 0 && n <= MAX_NEURONS && m >= 0 && m <= MAX_INPUTS && stack >= FRAME_BYTES
-        && within(memory, frame, FRAME_BYTES) && within(memory, bias, stride)
-        && (m == 0 || within(memory, input_weights, (m - 1) * stride + stride))
-        && within(memory, recurrent_weights, (n - 1) * stride + stride)
-        && within(memory, input_at, 4 * (uint64_t)m) && within(memory, state_at, 4 * (uint64_t)n)
-        /* The translated code writes its frame while it reads: only a frame apart from all it
-         * reads gives the same result in any order. */
-        && apart(frame, FRAME_BYTES, layer, LAYER_BYTES) && apart(frame, FRAME_BYTES, bias, stride)
-        && (m == 0 || apart(frame, FRAME_BYTES, input_weights, (m - 1) * stride + stride))
-        && apart(frame, FRAME_BYTES, recurrent_weights, (n - 1) * stride + stride)
-        && apart(frame, FRAME_BYTES, input_at, 4 * (uint64_t)m) && apart(frame, FRAME_BYTES, state_at, 4 * (uint64_t)n);
+    /* What the layer reads must lie in memory, and apart from the frame the translated code writes
+     * while it reads: only then is the result the same in any order. */
+    const struct { uint64_t at, bytes; } reads[] = {
+        {layer, LAYER_BYTES},
+        {bias, stride},
+        {input_weights, m > 0 ? (m - 1) * stride + stride : 0},
+        {recurrent_weights, (n - 1) * stride + stride},
+        {input_at, 4 * (uint64_t)m},
+        {state_at, 4 * (uint64_t)n},
+    };
+    int usable = n > 0 && n <= MAX_NEURONS && m >= 0 && m <= MAX_INPUTS && stack >= FRAME_BYTES
+        && within(memory, frame, FRAME_BYTES);
+    for (size_t i = 0; usable && i < sizeof reads / sizeof reads[0]; i++)
+        usable = reads[i].bytes == 0
+            || (within(memory, reads[i].at, reads[i].bytes) && apart(frame, FRAME_BYTES, reads[i].at, reads[i].bytes));
     if (!usable) {
         w2c_compute_gru_translated(instance, layer, state_at, input_at);
         return;
@@ -85,19 +89,15 @@ static void w2c_compute_gru(Z_rnnoise_instance_t *instance, u32 layer, u32 state
     const int8_t *u = (const int8_t *)(data + recurrent_weights);
 
     /* Update gate, reset gate, then the output: the gates' weights sit side by side in each row. */
-    for (s32 i = 0; i < n; i++)
-        sum[i] = (f32)b[i];
-    ov_gru_accumulate(sum, w, stride, input, m, n);
-    ov_gru_accumulate(sum, u, stride, state, n, n);
-    for (s32 i = 0; i < n; i++)
-        z[i] = w2c_sigmoid_approx(instance, sum[i] * WEIGHTS_SCALE);
-
-    for (s32 i = 0; i < n; i++)
-        sum[i] = (f32)b[n + i];
-    ov_gru_accumulate(sum, w + n, stride, input, m, n);
-    ov_gru_accumulate(sum, u + n, stride, state, n, n);
-    for (s32 i = 0; i < n; i++)
-        r[i] = w2c_sigmoid_approx(instance, sum[i] * WEIGHTS_SCALE);
+    float *const gates[] = {z, r};
+    for (s32 gate = 0; gate < 2; gate++) {
+        for (s32 i = 0; i < n; i++)
+            sum[i] = (f32)b[gate * n + i];
+        ov_gru_accumulate(sum, w + gate * n, stride, input, m, n);
+        ov_gru_accumulate(sum, u + gate * n, stride, state, n, n);
+        for (s32 i = 0; i < n; i++)
+            gates[gate][i] = w2c_sigmoid_approx(instance, sum[i] * WEIGHTS_SCALE);
+    }
 
     for (s32 i = 0; i < n; i++)
         sum[i] = (f32)b[2 * n + i];

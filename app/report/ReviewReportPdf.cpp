@@ -62,6 +62,7 @@ void keepRowsWhole(QTextDocument &document, qreal pageHeight, qreal margin)
         }
     }
 }
+
 // As QTextDocument::print() prints a paginated document, scaled from the layout's resolution to the
 // writer's, plus the page number its unpaginated path adds.
 void printPages(QTextDocument &document, QPdfWriter &writer, qreal dpi, qreal margin)
@@ -112,9 +113,8 @@ QByteArray reviewReportPdf(const ReviewReport &report)
                                  QImage::fromData(still.value(), "JPEG"));
         document.setHtml(reviewReportMarkup(report, StillLinks::resources));
 
-        // Paginated here rather than by print(), with print()'s 2 cm frame, so that rows can be kept whole before
-        // printing. Laid out at a fixed 96 dpi (print() scales from the layout's resolution to the writer's), not
-        // at whatever the screen has.
+        // Paginated here, with the 2 cm frame QTextDocument::print() would add, so that rows can be kept whole
+        // before printing; laid out at a fixed 96 dpi rather than the screen's, and scaled to the writer's.
         const qreal dpi = 96;
         QImage resolution(1, 1, QImage::Format_RGB32);
         resolution.setDotsPerMeterX(qRound(dpi / 0.0254));
