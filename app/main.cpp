@@ -1,5 +1,5 @@
 #include "shell/DarkAppearance.h"
-#include "shell/MediaAlias.h"
+#include "common/MediaAlias.h"
 #include "shell/QuitSignals.h"
 #include "shell/Viewer.h"
 #include "tools/ScratchFiles.h"

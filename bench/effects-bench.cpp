@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         ViewerHarness h;
         Viewer &v = h.viewer();
         v.openMedia(clip);
-        ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(v).availableTime > 0; }, 20000);
+        ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(v).transport.availableTime() > 0; }, 20000);
         // Paused, as a reviewer usually is when choosing a moment: 1080p playback would otherwise take CPU
         // from the render here but not from the direct run below.
         v.togglePlay();
@@ -101,19 +101,19 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         v.previewEffect();
-        ViewerHarness::waitFor([&] { return !probe(v).job; }, 600000);
+        ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 600000);
         const double ready = double(timer.nsecsElapsed()) / 1e6;
-        if (!probe(v).preview) {
+        if (!probe(v).effects.preview()) {
             std::printf("%-24s failed: %s\n", qPrintable(effectTitle(MediaEffect(index))),
                         qPrintable(probe(v).inspector->status->text()));
             continue;
         }
         ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 20000);
         const double playing = double(timer.nsecsElapsed()) / 1e6;
-        const double direct = directRender(MediaEffect(index), clip, probe(v).preview->start, RenderMode::preview, *tools);
+        const double direct = directRender(MediaEffect(index), clip, probe(v).effects.preview()->start, RenderMode::preview, *tools);
         // Before previews had their own preset, the encoder ran at its default.
         const bool picture = effectRenderPath(MediaEffect(index)) == RenderPath::picture;
-        const double before = picture ? directRender(MediaEffect(index), clip, probe(v).preview->start,
+        const double before = picture ? directRender(MediaEffect(index), clip, probe(v).effects.preview()->start,
                                                      RenderMode::preview, *tools, true)
                                       : direct;
         std::printf("%-24s %11.0f ms %11.0f ms %11.0f ms %9.0f ms %13.0f ms\n",
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             v.previewEffect();
-            ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000);
+            ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000);
             jobs += double(timer.nsecsElapsed()) / 1e6;
             direct += directRender(MediaEffect::dialogueLevel, clip, 0, RenderMode::preview,
                                    EffectRender{fake, std::nullopt, mediaDemuxers});

@@ -45,12 +45,14 @@ int main(int argc, char **argv)
     if (loaded != notes)
         return std::fprintf(stderr, "loaded notes differ from the saved ones\n"), 1;
 
-    ReviewPanel panel;
+    NotesModel model;
+    SpeechModel speech;
+    ReviewPanel panel(model, speech);
     panel.resize(356, 600);
     panel.show();
     QApplication::processEvents();
     const double reload = medianMs([&] {
-        panel.setNotes(loaded);
+        model.setNotes(loaded);
         QApplication::processEvents();
     });
     std::printf("notes: 10000, file %lld bytes\n", qlonglong(QFileInfo(store.noteFile(media)).size()));

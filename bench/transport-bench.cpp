@@ -8,8 +8,8 @@
 
 #include "inspector/ReviewPanel.h"
 #include "shell/DarkAppearance.h"
-#include "shell/FrameClock.h"
-#include "shell/VideoSurface.h"
+#include "common/FrameClock.h"
+#include "playback/VideoSurface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
         ViewerHarness h;
         probe(h).window->move(0, 0);
         h->openMedia(clip);
-        if (!ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).frameRate; })) {
+        if (!ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate(); })) {
             std::fprintf(stderr, "the clip did not play\n");
             return 1;
         }
@@ -78,15 +78,15 @@ int main(int argc, char **argv)
             ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 3000);
             QTest::qWait(60);
             const int paused = numberedclip::shownFrame(probe(h).surface);
-            ViewerHarness::waitFor([&] { return !probe(h).markWaiting; }, 4000);
+            ViewerHarness::waitFor([&] { return !probe(h).transport.markPending(); }, 4000);
             // The held frame on screen, once it has arrived (or what shows after 1.5 s).
-            const int marked = int(frameShowingAt(probe(h).noteDraft->time, rate));
+            const int marked = int(frameShowingAt(probe(h).notes.draft()->time, rate));
             int shown = -1;
             ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface)) == marked; }, 1500);
             if (shown < 0 || paused < 0) {
                 ++unread;
             } else {
-                worstMark = std::max(worstMark, std::abs(frameShowingAt(probe(h).noteDraft->time, rate) - shown));
+                worstMark = std::max(worstMark, std::abs(frameShowingAt(probe(h).notes.draft()->time, rate) - shown));
                 settleMoves.push_back(paused - shown);
             }
             h->togglePlay();
@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         h->seekToTime(frameTimeMs(300, rate));
         // Held, not merely passing by: a jump from playing shows its frame only after the pause settles.
         ViewerHarness::waitFor([&] {
-            return probe(h).heldTime == frameTimeMs(300, rate) && numberedclip::shownFrame(probe(h).surface) == 300;
+            return probe(h).transport.heldTime() == frameTimeMs(300, rate) && numberedclip::shownFrame(probe(h).surface) == 300;
         }, 3000);
         std::vector<double> steps;
         int frame = 300;
@@ -123,7 +123,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 20; ++i)
             notes.append({QUuid::createUuid(), frameTimeMs(int(random.bounded(fps * 28)), rate), "note"});
         sortNotes(notes);
-        probe(h).inspector->setNotes(notes);
+        probe(h).notes.setNotes(notes);
         std::vector<double> jumps;
         for (int i = 0; i < 20; ++i) {
             if (i % 2 == 0) {
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
                 std::printf("  jump %d to frame %lld (from %s) showed frame %d, held %lld\n", i,
                             static_cast<long long>(frameShowingAt(notes[i].time, rate)), i % 2 == 0 ? "playing" : "paused",
                             numberedclip::shownFrame(probe(h).surface),
-                            static_cast<long long>(probe(h).heldTime ? frameShowingAt(*probe(h).heldTime, rate) : -1));
+                            static_cast<long long>(probe(h).transport.heldTime() ? frameShowingAt(*probe(h).transport.heldTime(), rate) : -1));
         }
         printFigures(qPrintable(QString("%1 fps: Jump to note's frame on screen").arg(fps)), jumps);
     }

@@ -1,6 +1,6 @@
 #include "effects/EffectCommands.h"
 
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 #include "tools/FFmpegArguments.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "inspector/ReviewPanel.h"
-#include "shell/Colours.h"
+#include "common/Colours.h"
 
 #include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
@@ -7,6 +7,7 @@
 #include "inspector/ReviewTableModels.h"
 #include "notes/NoteExportFormats.h"
 #include "speech/SpeechLanguages.h"
+#include "common/TimeForms.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -101,13 +102,21 @@ QLabel *makeWrappingLabel(const QString &text, int lines, QWidget *parent)
     return label;
 }
 
-ReviewPanel::ReviewPanel(QWidget *parent) : QWidget(parent)
+ReviewPanel::ReviewPanel(NotesModel &notesData, SpeechModel &speechData, QWidget *parent)
+    : QWidget(parent), notesData(notesData), speechData(speechData)
 {
     setAccessibleName(QStringLiteral("Ostrivan review inspector"));
-    notesModel = new NotesTableModel(noteList, this);
+    notesModel = new NotesTableModel(notesData.notes(), this);
     notesFilter = new NotesFilterModel(this);
     notesFilter->setSourceModel(notesModel);
-    clipsModel = new ClipsTableModel(clipList, this);
+    clipsModel = new ClipsTableModel(speechData.clips(), this);
+    connect(&notesData, &NotesModel::notesAboutToChange, this, [this] {
+        const std::optional<ReviewNote> selected = selectedNote();
+        keptSelection = selected ? std::optional(selected->id) : std::nullopt;
+    });
+    connect(&notesData, &NotesModel::notesChanged, this, &ReviewPanel::showNotes);
+    connect(&notesData, &NotesModel::changed, this, &ReviewPanel::showDraft);
+    connect(&speechData, &SpeechModel::changed, this, [this] { clipsModel->reload(); });
 
     tabs = new QTabBar;
     tabs->addTab(QStringLiteral("Notes"));
@@ -317,16 +326,51 @@ void ReviewPanel::changeTab()
         sections[i]->setVisible(i == chosen);
 }
 
-void ReviewPanel::setNotes(ReviewNotes notes)
+void ReviewPanel::showNotes()
 {
-    noteList = std::move(notes);
+    // The selected note stays selected while it is listed, wherever the change came from.
     notesModel->reload();
+    if (const std::optional<QUuid> id = std::exchange(keptSelection, std::nullopt))
+        selectNote(*id);
 }
 
-void ReviewPanel::setClips(QList<SpeechClip> clips)
+void ReviewPanel::showDraft()
 {
-    clipList = std::move(clips);
-    clipsModel->reload();
+    const std::optional<NoteDraft> &d = notesData.draft();
+    const bool editing = d && d->id;
+    const QString title = editing ? QStringLiteral("Save") : QStringLiteral("Add");
+    save->setText(title);
+    save->setAccessibleName(title);
+    if (d)
+        draft->setText((editing ? QStringLiteral("Editing note at ") : QStringLiteral("Note at ")) + formatNoteTime(d->time));
+    else
+        draft->setText(notesData.media() && notesData.writable() ? QStringLiteral("Mark the playhead, then write a note.")
+                                                                  : QStringLiteral("Open a file to start reviewing."));
+}
+
+std::optional<ReviewNote> ReviewPanel::selectedNote() const
+{
+    // The table may be filtered: its row maps to the entry of the whole list.
+    const int row = selectedNoteIndex();
+    if (row < 0 || row >= notes().size())
+        return std::nullopt;
+    return notes().at(row);
+}
+
+std::optional<SpeechClip> ReviewPanel::selectedClip() const
+{
+    const int row = selectedRow(clipsTable);
+    if (row < 0 || row >= clips().size())
+        return std::nullopt;
+    return clips().at(row);
+}
+
+void ReviewPanel::selectNote(const QUuid &id)
+{
+    const auto row = std::find_if(notes().cbegin(), notes().cend(), [&](const ReviewNote &n) { return n.id == id; })
+                     - notes().cbegin();
+    if (row < notes().size())
+        selectNote(int(row));
 }
 
 int ReviewPanel::selectedRow(const QTableView *table)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "notes/ReviewNote.h"
-#include "speech/SpeechResult.h"
+#include "notes/NotesModel.h"
+#include "speech/SpeechModel.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,12 +21,13 @@ class QTabBar;
 class QTableView;
 
 // The inspector on the right of the window: notes, effects and speech sections with a footer.
-// It holds controls and the two lists its tables show; the Viewer wires the controls and decides their states.
+// Its tables show the notes and speech models, and it keeps no list of its own; the Viewer wires the controls
+// and decides their states.
 class ReviewPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ReviewPanel(QWidget *parent = nullptr);
+    ReviewPanel(NotesModel &notesData, SpeechModel &speechData, QWidget *parent = nullptr);
     ~ReviewPanel() override;
 
     QTabBar *tabs = nullptr;
@@ -58,11 +59,12 @@ public:
     std::function<void()> selectionChanged;
     QList<QWidget *> sections;
 
-    // The lists the tables show; each setter also reloads its table.
-    const ReviewNotes &notes() const { return noteList; }
-    const QList<SpeechClip> &clips() const { return clipList; }
-    void setNotes(ReviewNotes notes);
-    void setClips(QList<SpeechClip> clips);
+    // The lists the tables show, as the models hold them.
+    const ReviewNotes &notes() const { return notesData.notes(); }
+    const QList<SpeechClip> &clips() const { return speechData.clips(); }
+    // The notes() entry and the clip selected in their tables, if any.
+    std::optional<ReviewNote> selectedNote() const;
+    std::optional<SpeechClip> selectedClip() const;
 
     // Shows the section of the selected tab and hides the others.
     void changeTab();
@@ -72,6 +74,7 @@ public:
     int selectedNoteIndex() const;
     // Selects and shows the notes() entry at `index`, clearing the filter when it hides that note.
     void selectNote(int index);
+    void selectNote(const QUuid &id);
     // The status line: text and tooltip alike.
     void setStatus(const QString &text);
 
@@ -85,9 +88,12 @@ private:
     QWidget *buildFooter();
     QTableView *makeTable(QAbstractItemModel *model, const QString &accessibleName);
     void setTabOrder();
+    void showNotes();
+    void showDraft();
 
-    ReviewNotes noteList;
-    QList<SpeechClip> clipList;
+    NotesModel &notesData;
+    std::optional<QUuid> keptSelection; // the selected note's id while the list is replaced
+    SpeechModel &speechData;
     NotesTableModel *notesModel = nullptr;
     NotesFilterModel *notesFilter = nullptr;
     ClipsTableModel *clipsModel = nullptr;

@@ -1,9 +1,9 @@
 #include "inspector/ReviewTableModels.h"
-#include "shell/Colours.h"
+#include "common/Colours.h"
 
 #include "notes/NoteFilter.h"
 #include "notes/NoteText.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 
 #include "common/ReviewError.h"
 #include "notes/ReviewNote.h"
-#include "notes/Timecode.h"
+#include "common/Timecode.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notes/ReviewNote.h"
-#include "notes/Timecode.h"
+#include "common/Timecode.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "notes/NoteCsv.h"
 
 #include "notes/NoteText.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 namespace ReviewExport {
 

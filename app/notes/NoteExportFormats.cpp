@@ -2,7 +2,7 @@
 
 #include "notes/NoteCaptions.h"
 #include "notes/NoteCsv.h"
-#include "notes/Timecode.h"
+#include "common/Timecode.h"
 
 #include <cmath>
 

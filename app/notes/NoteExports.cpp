@@ -3,7 +3,7 @@
 #include "notes/JsonText.h"
 #include "notes/NoteText.h"
 #include "notes/ReviewStore.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include <cmath>
 

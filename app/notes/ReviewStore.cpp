@@ -2,7 +2,7 @@
 
 #include "common/SystemError.h"
 #include "notes/NotesCodec.h"
-#include "notes/UniqueFd.h"
+#include "common/UniqueFd.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "report/ReviewReport.h"
 
 #include "notes/NoteText.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include <QLocale>
 #include <QRegularExpression>

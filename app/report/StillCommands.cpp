@@ -1,6 +1,6 @@
 #include "report/StillCommands.h"
 
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 #include "tools/FFmpegArguments.h"
 
 QStringList stillArguments(qint64 time, const QString &media, const QString &output)

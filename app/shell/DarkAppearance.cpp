@@ -1,5 +1,5 @@
 #include "shell/DarkAppearance.h"
-#include "shell/Colours.h"
+#include "common/Colours.h"
 
 #include <QApplication>
 #include <QFocusFrame>

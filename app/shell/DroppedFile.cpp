@@ -1,6 +1,6 @@
 #include "shell/DroppedFile.h"
 
-#include "shell/MediaAlias.h"
+#include "common/MediaAlias.h"
 
 #include <QFileInfo>
 

@@ -3,8 +3,9 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/CommandLine.h"
 #include "shell/MainWindow.h"
-#include "shell/PluginPath.h"
-#include "shell/Player.h"
+#include "playback/PluginPath.h"
+#include "playback/VideoSurface.h"
+#include "playback/VlcEngine.h"
 #include "tools/ResourceDirectory.h"
 
 #include <QCoreApplication>
@@ -45,11 +46,12 @@ void Viewer::exportPluginPath()
 
 void Viewer::createPlayer()
 {
-    player = Player::create();
-    if (player)
-        player->setVolume(85);
+    auto engine = VlcEngine::create(*window->surface);
+    if (engine)
+        engine->setVolume(85);
     else
         window->empty->setText(QStringLiteral("The VLC playback engine could not start"));
+    transport.setEngine(std::move(engine));
 }
 
 void Viewer::startTimer()
@@ -64,15 +66,13 @@ void Viewer::terminate()
 {
     if (timer)
         timer->stop();
-    requestJobCancellation();
+    jobs.requestCancellation();
     stopAndDetach();
     // Nothing runs after quitting, so the record of the shown preview stays; only its folder goes.
-    if (preview)
-        removePreviewFolder(*preview);
+    effects.removePreviewFolder();
 }
 
 void Viewer::stopAndDetach()
 {
-    if (player)
-        player->detach(*window->surface);
+    transport.detach();
 }

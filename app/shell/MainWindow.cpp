@@ -1,10 +1,10 @@
 #include "shell/MainWindow.h"
 
 #include "inspector/ReviewPanel.h"
-#include "shell/Colours.h"
+#include "common/Colours.h"
 #include "shell/ElidingLabel.h"
 #include "shell/NoteSlider.h"
-#include "shell/VideoSurface.h"
+#include "playback/VideoSurface.h"
 #include "tools/ResourceDirectory.h"
 
 #include <QFontDatabase>
@@ -74,7 +74,7 @@ public:
 
 } // namespace
 
-MainWindow::MainWindow(int seekRange)
+MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
 {
     setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
     setMinimumSize(810, 550);
@@ -203,7 +203,7 @@ MainWindow::MainWindow(int seekRange)
     playerColumn->addWidget(videoBox, 1);
     playerColumn->addLayout(transport);
 
-    inspector = new ReviewPanel;
+    inspector = new ReviewPanel(notes, speech);
     inspector->setFixedWidth(356);
     auto *content = new QHBoxLayout;
     content->setSpacing(14);

@@ -7,6 +7,8 @@ class QMenuBar;
 class QPushButton;
 class QSlider;
 class NoteSlider;
+class NotesModel;
+class SpeechModel;
 class ReviewPanel;
 class VideoSurface;
 
@@ -16,7 +18,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(int seekRange);
+    MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech);
 
     VideoSurface *surface = nullptr; // what the player draws into
     QPushButton *openButton = nullptr;

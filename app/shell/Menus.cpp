@@ -1,9 +1,9 @@
 #include "shell/Viewer.h"
 
 #include "shell/AboutText.h"
-#include "shell/DialogProvider.h"
+#include "common/DialogProvider.h"
 #include "shell/MainWindow.h"
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,14 +72,14 @@ void Viewer::about()
         return;
     AlertRequest request;
     request.message = QStringLiteral("Ostrivan Media Viewer");
-    request.informative = aboutText(Player::version());
+    request.informative = aboutText(VlcEngine::version());
     request.buttons = {QStringLiteral("OK")};
     dialogs().showAlert(window.get(), request, {});
 }
 
 void Viewer::openFile()
 {
-    if (job || !launched)
+    if (jobs.running() || !launched)
         return;
     QPointer<Viewer> self(this);
     dialogs().chooseOpenFile(window.get(), [self](std::optional<QString> chosen) {

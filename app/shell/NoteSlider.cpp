@@ -1,6 +1,6 @@
 #include "shell/NoteSlider.h"
 
-#include "shell/Colours.h"
+#include "common/Colours.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

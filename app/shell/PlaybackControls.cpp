@@ -6,8 +6,7 @@
 #include "shell/NoteSlider.h"
 #include "shell/PlaybackKeyFilter.h"
 #include "shell/PlaybackKeys.h"
-#include "shell/Player.h"
-#include "shell/VideoSurface.h"
+#include "playback/VideoSurface.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +54,7 @@ void Viewer::connectPlaybackControls()
     window->surface->installEventFilter(this);
     window->empty->installEventFilter(this);
     connect(window->volume, &QSlider::valueChanged, this, [this](int percent) {
-        if (player)
-            player->setVolume(percent);
+        transport.setVolume(percent);
     });
     connect(window->mute, &QPushButton::toggled, this, &Viewer::setMuted);
     connect(window->seek, &NoteSlider::markClicked, this, [this](int index) {
@@ -73,53 +71,36 @@ void Viewer::runPlaybackCommand(PlaybackCommand command)
     switch (command) {
     case C::PlayPause: togglePlay(); break;
     case C::PlayFaster: {
-        const bool playing = player && player->state() == PlayerState::Playing;
-        setSpeed(shuttleSpeed(playing, speed));
+        const bool playing = transport.state() == PlayerState::Playing;
+        transport.setSpeed(shuttleSpeed(playing, transport.speed()));
         if (!playing)
             togglePlay();
         break;
     }
-    case C::BackFive: seekBy(-skipMs); break;
-    case C::ForwardFive: seekBy(skipMs); break;
+    case C::BackFive: transport.seekBy(-skipMs); break;
+    case C::ForwardFive: transport.seekBy(skipMs); break;
     case C::FrameBack: stepFrames(-1); break;
     case C::FrameForward: stepFrames(1); break;
     case C::Start: seekToTime(0); break;
     case C::End:
-        if (player && currentURL && player->length() > 0)
-            seekToTime(player->length() - 1);
+        if (transport.engine() && transport.media() && transport.length() > 0)
+            seekToTime(transport.length() - 1);
         break;
     case C::GoToTime: goToTime(); break;
     case C::VolumeUp: changeVolume(volumeStep); break;
     case C::VolumeDown: changeVolume(-volumeStep); break;
     case C::Mute: window->mute->toggle(); break;
-    case C::SpeedDown: setSpeed(stepSpeed(speed, -1)); break;
-    case C::SpeedUp: setSpeed(stepSpeed(speed, 1)); break;
-    case C::NormalSpeed: setSpeed(1.0); break;
+    case C::SpeedDown: transport.setSpeed(stepSpeed(transport.speed(), -1)); break;
+    case C::SpeedUp: transport.setSpeed(stepSpeed(transport.speed(), 1)); break;
+    case C::NormalSpeed: transport.setSpeed(1.0); break;
     case C::FullScreen: toggleFullScreen(); break;
     case C::LeaveFullScreen: leaveFullScreen(); break;
     }
 }
 
-void Viewer::seekBy(qint64 delta)
+void Viewer::showPlaybackBadge()
 {
-    if (!player || !currentURL)
-        return;
-    const qint64 length = player->length();
-    qint64 target = std::max<qint64>(0, std::max<qint64>(availableTime, 0) + delta);
-    if (length > 0)
-        target = std::min(target, length - 1);
-    if (player->state() == PlayerState::Playing && !preview)
-        player->setTime(target); // keeps playing
-    else
-        seekToTime(target);
-}
-
-void Viewer::setSpeed(double next)
-{
-    speed = next;
-    if (player)
-        player->setRate(next);
-    window->badge->setText(playbackBadge(speed, window->mute->isChecked()));
+    window->badge->setText(playbackBadge(transport.speed(), window->mute->isChecked()));
     window->badge->setVisible(!window->badge->text().isEmpty());
 }
 
@@ -130,14 +111,13 @@ void Viewer::changeVolume(int delta)
 
 void Viewer::setMuted(bool muted)
 {
-    if (player)
-        player->setMuted(muted);
+    transport.setMuted(muted);
     const QString title = muted ? QStringLiteral("Unmute") : QStringLiteral("Mute");
     window->mute->setText(title);
     window->mute->setAccessibleName(title);
     if (window->mute->isChecked() != muted)
         window->mute->setChecked(muted);
-    setSpeed(speed); // refreshes the badge
+    showPlaybackBadge();
 }
 
 void Viewer::toggleFullScreen()

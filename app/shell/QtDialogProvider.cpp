@@ -1,4 +1,4 @@
-#include "shell/DialogProvider.h"
+#include "shell/QtDialogProvider.h"
 #include "shell/MediaFilter.h"
 
 #include <QComboBox>

@@ -1,31 +1,48 @@
 #include "shell/Viewer.h"
 
+#include "common/FrameClock.h"
+#include "common/MediaAlias.h"
+#include "effects/MediaEffect.h"
+#include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
-#include "shell/Player.h"
-#include "shell/VideoSurface.h"
-#include "tools/ScratchFiles.h"
+#include "shell/NoteSlider.h"
+#include "shell/QtDialogProvider.h"
+#include "playback/VideoSurface.h"
 
-#include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
-#include <QStandardPaths>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTabBar>
 #include <QTimer>
 #include <utility>
 
 Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
     : QObject(parent),
-      window(std::make_unique<MainWindow>(seekRange)),
-      inspector(window->inspector),
-      dialogProvider(dialogs ? std::move(dialogs) : std::make_unique<QtDialogProvider>())
+      dialogProvider(dialogs ? std::move(dialogs) : std::make_unique<QtDialogProvider>()),
+      dialogSeam(*dialogProvider, [this] { return dialogParent(); }),
+      jobs(status),
+      exports(dialogSeam, status),
+      notesActions(notes, transport, jobs, status, dialogSeam, exports),
+      effectsActions(effects, transport, jobs, status, exports),
+      speechActions(speech, transport, jobs, status, exports, effectsActions),
+      reportActions(transport, jobs, exports, effectsActions),
+      window(std::make_unique<MainWindow>(seekRange, notes, speech)),
+      inspector(window->inspector)
 {
-    noteStore.root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                     + QStringLiteral("/Ostrivan/Review Notes");
+    notesActions.setReportExport([this](const NoteExportFormat &format, const ReviewNotes &list, const QString &base) {
+        reportActions.exportReviewReport(format, list, base);
+    });
+    connectModels();
 }
 
 Viewer::~Viewer()
 {
-    // The window goes first and without this Viewer watching: its children's last events (hide, removal) must not
-    // reach a filter that reads a half-destroyed window.
+    // The player draws into the window, so it goes first; then the window, without this Viewer watching: its
+    // children's last events (hide, removal) must not reach a filter that reads a half-destroyed window.
+    transport.setEngine(nullptr);
     window->removeEventFilter(this);
     window->surface->removeEventFilter(this);
     window->empty->removeEventFilter(this);
@@ -37,22 +54,134 @@ QWidget *Viewer::dialogParent() const
     return launched ? window.get() : nullptr;
 }
 
-void Viewer::setStatus(const QString &text)
+// Every control's state follows the models and the transport: each change that a rule reads refreshes them.
+void Viewer::connectModels()
 {
-    inspector->setStatus(text);
+    connect(&status, &StatusLine::changed, inspector, &ReviewPanel::setStatus);
+    connect(&notes, &NotesModel::changed, this, &Viewer::refreshControls);
+    connect(&speech, &SpeechModel::changed, this, &Viewer::refreshControls);
+    connect(&effects, &EffectsModel::changed, this, &Viewer::refreshControls);
+    // The effect pop-up is the effect model's one input.
+    connect(inspector->effect, &QComboBox::currentIndexChanged, &effects, &EffectsModel::setSelectedEffect);
+    connect(&jobs, &JobController::runningChanged, this, [this](bool running) {
+        if (running) {
+            inspector->spinner->show();
+            inspector->progress->setValue(0);
+        }
+        refreshControls();
+    });
+    connect(&jobs, &JobController::finishing, this, [this](bool succeeded) {
+        inspector->spinner->hide();
+        // A bar still following the job fills on success before it goes.
+        if (succeeded && !inspector->progress->isHidden())
+            inspector->progress->setValue(inspector->progress->maximum());
+        inspector->progress->hide();
+    });
+    connect(&jobs, &JobController::progressChanged, this, &Viewer::refreshJobProgress);
+    connect(&transport, &Transport::stateChanged, this, &Viewer::refreshControls);
+    connect(&transport, &Transport::factsChanged, this, &Viewer::refreshControls);
+    connect(&transport, &Transport::timeChanged, this, [this, known = false](qint64 time) mutable {
+        // Mark Time waits for the playhead to be known.
+        if (std::exchange(known, time >= 0) != (time >= 0))
+            refreshControls();
+    });
+    connect(&transport, &Transport::frameHeld, this, [this](qint64 time) {
+        window->timecode->setText(transportTimecode(time, transport.frameRate()));
+    });
+    connect(&transport, &Transport::sourceLoading, this, [this](const QString &title) {
+        window->filename->setText(title);
+        window->empty->setText(QStringLiteral("Opening media…"));
+        window->empty->show();
+    });
+    connect(&transport, &Transport::sourceRefused, this,
+            [this] { window->empty->setText(QStringLiteral("This file could not be opened")); });
+    connect(&transport, &Transport::playbackFailed, this, [this] {
+        window->empty->setText(QStringLiteral("This file could not be played"));
+        window->empty->show();
+    });
+    connect(&transport, &Transport::speedChanged, this, &Viewer::showPlaybackBadge);
+    connect(&notesActions, &NotesController::noteFieldText, inspector->note, &QLineEdit::setText);
+    connect(&notesActions, &NotesController::focusNoteField, this, &Viewer::focusNoteField);
+    connect(&notesActions, &NotesController::focusNotesTable, this, [this] { inspector->notesTable->setFocus(); });
+    connect(&notesActions, &NotesController::selectNote, inspector, qOverload<const QUuid &>(&ReviewPanel::selectNote));
+    connect(&notes, &NotesModel::notesChanged, this, &Viewer::showTransport);
 }
 
-void Viewer::replacePreview(std::optional<PreviewShown> next, const std::function<void()> &load)
+void Viewer::focusNoteField()
 {
-    const std::optional<PreviewShown> previous = std::exchange(preview, std::move(next));
-    if (load)
-        load();
-    if (previous)
-        removePreviewFolder(*previous);
+    inspector->tabs->setCurrentIndex(0);
+    inspector->changeTab();
+    inspector->note->setFocus();
 }
 
-void Viewer::removePreviewFolder(const PreviewShown &shown) const
+void Viewer::openMedia(const QString &url)
 {
-    // Quietly: a directory that cannot be removed is left behind without a message.
-    scratchFiles().removeItemQuietly(QFileInfo(shown.url).absolutePath());
+    if (jobs.running())
+        return;
+    effects.replacePreview(std::nullopt, [&] {
+        clearReviewState();
+        if (transport.open(url)) {
+            window->setWindowTitle(mediaDisplayName(url) + QStringLiteral(" — Ostrivan Media Viewer"));
+            notesActions.loadNotes(url);
+        }
+    });
+    refreshControls();
+}
+
+void Viewer::clearReviewState()
+{
+    transport.close();
+    window->setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
+    speech.setResult(std::nullopt);
+    notes.reset(std::nullopt);
+    notesActions.clearNoteEditor();
+}
+
+void Viewer::saveNote()
+{
+    notesActions.saveNote(inspector->note->text());
+}
+
+void Viewer::exportNotes()
+{
+    // The title item carries no format.
+    const QVariant chosen = inspector->exportNotes->currentData();
+    // The pop-up always shows its title again.
+    inspector->exportNotes->setCurrentIndex(0);
+    if (chosen.isValid())
+        notesActions.exportNotes(chosen.toInt());
+}
+
+void Viewer::effectChanged()
+{
+    inspector->effectDetails->setText(effectDescription(effectForIndex(inspector->effect->currentIndex())));
+}
+
+void Viewer::analyzeSpeech()
+{
+    speechActions.analyzeSpeech(inspector->language->currentIndex());
+}
+
+std::optional<ReviewNote> Viewer::selectedNote() const
+{
+    return inspector->selectedNote();
+}
+
+std::optional<SpeechClip> Viewer::selectedClip() const
+{
+    return inspector->selectedClip();
+}
+
+void Viewer::refreshJobProgress(const std::optional<JobProgress> &reading)
+{
+    QProgressBar *bar = inspector->progress;
+    if (!reading) {
+        bar->hide();
+        return;
+    }
+    // Never backwards: between its last program and its end a job moves or removes the file it was followed by.
+    bar->setValue(std::max(bar->value(), int(reading->fraction * 100)));
+    bar->setFormat(progressFormat(reading->secondsLeft));
+    bar->setAccessibleDescription(bar->text()); // the time left, for a screen reader
+    bar->show();
 }

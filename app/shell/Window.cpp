@@ -6,7 +6,7 @@
 #include "shell/DroppedFile.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
-#include "shell/VideoSurface.h"
+#include "playback/VideoSurface.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -83,7 +83,7 @@ void Viewer::connectInspectorKeys()
             action = [this] { previewClip(); };
             break;
         case InspectorCommand::CloseNoteEditor:
-            action = [this] { closeNoteEditor(); };
+            action = [this] { notesActions.closeNoteEditor(); };
             break;
         }
         KeyActions::on(place)->bind(binding.key, std::move(action));
@@ -99,7 +99,7 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
     if (watched == window.get()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
-            if (!job && drag->mimeData()->hasUrls() && droppedFile(drag->mimeData()->urls()))
+            if (!jobs.running() && drag->mimeData()->hasUrls() && droppedFile(drag->mimeData()->urls()))
                 drag->acceptProposedAction();
             else
                 drag->ignore();
@@ -120,7 +120,7 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
 void Viewer::openDroppedFiles(const QList<QUrl> &urls)
 {
     // The same guards as the Open panel: no job running, and exactly one file.
-    if (job || !launched)
+    if (jobs.running() || !launched)
         return;
     if (const auto path = droppedFile(urls))
         openMedia(*path);

@@ -1,7 +1,7 @@
 #include "speech/SpeechCommands.h"
 
 #include "common/BaseName.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 #include "tools/FFmpegArguments.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/ProcessRunner.h"
 
 #include "common/SystemError.h"
-#include "notes/UniqueFd.h"
+#include "common/UniqueFd.h"
 #include "tools/LogText.h"
 
 #include <QFile>

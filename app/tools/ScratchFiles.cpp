@@ -1,7 +1,7 @@
 #include "tools/ScratchFiles.h"
 
 #include "common/SystemError.h"
-#include "notes/UniqueFd.h"
+#include "common/UniqueFd.h"
 #include "tools/JobErrors.h"
 
 #include <QDateTime>

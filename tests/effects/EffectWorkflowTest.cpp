@@ -88,15 +88,15 @@ protected:
     void open(const QString &path)
     {
         v().openMedia(path);
-        ASSERT_EQ(probe(v()).currentURL, path);
+        ASSERT_EQ(probe(v()).transport.media(), path);
     }
     void previewWith(int effectIndex)
     {
         probe(v()).inspector->effect->setCurrentIndex(effectIndex);
         v().previewEffect();
-        ASSERT_TRUE(probe(v()).job);
+        ASSERT_TRUE(probe(v()).jobs.current());
         EXPECT_EQ(status(), "Rendering up to 8 seconds…");
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
         ASSERT_EQ(status(), "Playing the rendered preview.");
     }
 };
@@ -117,12 +117,12 @@ TEST_F(EffectWorkflow, DescriptionFollowsThePopUp)
 TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
 {
     open(media->video);
-    probe(v()).availableTime = -1; // no playhead known yet: from the start
+    probe(v()).setPlayhead(-1); // no playhead known yet: from the start
     previewWith(1);
-    ASSERT_TRUE(probe(v()).preview);
-    EXPECT_EQ(probe(v()).preview->start, 0);
-    EXPECT_EQ(probe(v()).currentURL, media->video);
-    const QString first = probe(v()).preview->url;
+    ASSERT_TRUE(probe(v()).effects.preview());
+    EXPECT_EQ(probe(v()).effects.preview()->start, 0);
+    EXPECT_EQ(probe(v()).transport.media(), media->video);
+    const QString first = probe(v()).effects.preview()->url;
     EXPECT_TRUE(first.endsWith("/preview.mp4"));
     EXPECT_TRUE(QFileInfo(first).size() > 0);
     EXPECT_EQ(QFileInfo(QFileInfo(first).absolutePath()).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
@@ -132,26 +132,26 @@ TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
     EXPECT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }, 20000)) << int(h->playerState());
 
     // Another effect over the same stretch; only the newer directory stays.
-    probe(v()).availableTime = 1500; // the preview's own playhead, not a place in the source
+    probe(v()).setPlayhead(1500); // the preview's own playhead, not a place in the source
     previewWith(3);
-    EXPECT_EQ(probe(v()).preview->start, 0);
-    EXPECT_TRUE(probe(v()).preview->url.endsWith("/preview.wav"));
-    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).preview->url).absolutePath()).fileName()});
+    EXPECT_EQ(probe(v()).effects.preview()->start, 0);
+    EXPECT_TRUE(probe(v()).effects.preview()->url.endsWith("/preview.wav"));
+    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).effects.preview()->url).absolutePath()).fileName()});
     EXPECT_FALSE(QFileInfo::exists(first));
 }
 
 TEST_F(EffectWorkflow, OriginalReturnsToTheMatchingMomentAndDropsThePreview)
 {
     open(media->video);
-    probe(v()).availableTime = 2000;
+    probe(v()).setPlayhead(2000);
     previewWith(0);
-    ASSERT_EQ(probe(v()).preview->start, 2000);
-    const QString directory = QFileInfo(probe(v()).preview->url).absolutePath();
+    ASSERT_EQ(probe(v()).effects.preview()->start, 2000);
+    const QString directory = QFileInfo(probe(v()).effects.preview()->url).absolutePath();
 
-    probe(v()).availableTime = 1200; // 1.2 s into the preview
+    probe(v()).setPlayhead(1200); // 1.2 s into the preview
     v().showOriginal();
-    EXPECT_FALSE(probe(v()).preview);
-    EXPECT_EQ(probe(v()).pendingSeek, 3200);
+    EXPECT_FALSE(probe(v()).effects.preview());
+    EXPECT_EQ(probe(v()).transport.pendingSeekTime(), 3200);
     EXPECT_EQ(status(), "Original media.");
     EXPECT_FALSE(QFileInfo::exists(directory));
     EXPECT_TRUE(probe(v()).inspector->original->isHidden());
@@ -166,14 +166,14 @@ TEST_F(EffectWorkflow, OpeningAnotherFileOrQuittingRemovesThePreview)
 {
     open(media->video);
     previewWith(2);
-    QString directory = QFileInfo(probe(v()).preview->url).absolutePath();
+    QString directory = QFileInfo(probe(v()).effects.preview()->url).absolutePath();
     ASSERT_TRUE(QFileInfo::exists(directory));
     open(media->shortVideo);
-    EXPECT_FALSE(probe(v()).preview);
+    EXPECT_FALSE(probe(v()).effects.preview());
     EXPECT_FALSE(QFileInfo::exists(directory));
 
     previewWith(0);
-    directory = QFileInfo(probe(v()).preview->url).absolutePath();
+    directory = QFileInfo(probe(v()).effects.preview()->url).absolutePath();
     ASSERT_TRUE(QFileInfo::exists(directory));
     v().terminate();
     EXPECT_FALSE(QFileInfo::exists(directory));
@@ -187,7 +187,7 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
     probe(v()).inspector->effect->setCurrentIndex(0);
     // Picture effects need a picture: FFmpeg's own line comes back.
     v().previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
     EXPECT_NE(status(), "Playing the rendered preview.");
     EXPECT_FALSE(status().isEmpty());
     EXPECT_EQ(scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
@@ -208,19 +208,19 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     probe(v).inspector->effect->setCurrentIndex(1);
 
     // A preview shown does not shorten the export.
-    probe(v).availableTime = 2000;
+    probe(v).setPlayhead(2000);
     v.previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
-    ASSERT_TRUE(probe(v).preview);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
+    ASSERT_TRUE(probe(v).effects.preview());
 
     const QString destination = folder.filePath("-take 'one' é.mp4");
     *answer = destination;
     v.exportEffect();
     ASSERT_EQ(asked->savePanels.size(), 1);
     EXPECT_EQ(asked->savePanels[0].proposedName, "video clip-warm-shadows.mp4");
-    ASSERT_TRUE(probe(v).job);
+    ASSERT_TRUE(probe(v).jobs.current());
     EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
     // The whole 4 s source: a 3.5 s cut from the end fails when the export is shorter.
     const QString tail = folder.filePath("tail.wav");
@@ -233,7 +233,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     // The same name again: refused, and the file is left as it was.
     const QByteArray before = testsupport::readAll(destination);
     v.exportEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
     EXPECT_EQ(probe(v).inspector->status->text(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(destination), before);
     EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
@@ -242,7 +242,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     answer->reset();
     probe(v).inspector->setStatus("Export complete.");
     v.exportEffect();
-    EXPECT_FALSE(probe(v).job);
+    EXPECT_FALSE(probe(v).jobs.current());
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
     v.terminate();
 }
@@ -262,8 +262,8 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
     Viewer v(std::move(fake));
     v.launch({}, QDir::currentPath());
     v.openMedia(clip);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(v).mediaLength > 0; }));
-    EXPECT_NEAR(double(probe(v).mediaLength), 10000, 200);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(v).transport.mediaLength() > 0; }));
+    EXPECT_NEAR(double(probe(v).transport.mediaLength()), 10000, 200);
 
     QProgressBar *bar = probe(v).inspector->progress;
     EXPECT_EQ(bar->accessibleName(), "Job progress");
@@ -276,13 +276,13 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
     });
     *answer = folder.filePath("export.mp4");
     v.exportEffect();
-    ASSERT_TRUE(probe(v).job);
+    ASSERT_TRUE(probe(v).jobs.current());
     EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
     bool shownBesideSpinner = false;
     ASSERT_TRUE(ViewerHarness::waitFor(
         [&] {
             shownBesideSpinner |= !bar->isHidden() && !probe(v).inspector->spinner->isHidden();
-            return !probe(v).job;
+            return !probe(v).jobs.current();
         },
         300000));
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");

@@ -1,7 +1,8 @@
-// refreshControls reads the Viewer's own fields and tables and applies the rules to the real controls.
+// refreshControls reads the models, the transport and the tables and applies the rules to the real controls.
 #include "inspector/ReviewPanel.h"
 #include "shell/ViewerProbe.h"
 #include "shell/Viewer.h"
+#include "support/FakeEngine.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +34,21 @@ QStringList usableControls(Viewer &v)
     return names;
 }
 
+// Opens `media` on a scripted player that then reports itself paused at 2 s, with or without video.
+FakeEngine &openPaused(Viewer &v, const QString &media, bool video)
+{
+    auto engine = std::make_unique<FakeEngine>();
+    FakeEngine &fake = *engine;
+    probe(v).transport.setEngine(std::move(engine));
+    probe(v).transport.open(media);
+    fake.playerState = PlayerState::Paused;
+    fake.now = 2000;
+    fake.total = 10000;
+    fake.video = video;
+    probe(v).transport.poll();
+    return fake;
+}
+
 } // namespace
 
 TEST(ControlRefresh, StartsWithOnlyTheControlsThatNeedNoMedia)
@@ -45,10 +61,9 @@ TEST(ControlRefresh, StartsWithOnlyTheControlsThatNeedNoMedia)
 TEST(ControlRefresh, FollowsTheViewerState)
 {
     Viewer v;
-    probe(v).currentURL = "/media/clip.mov";
-    probe(v).availableTime = 2000;
-    probe(v).mediaHasVideo = true;
-    probe(v).inspector->setNotes({ReviewNote{QUuid::createUuid(), 1000, "a"}, ReviewNote{QUuid::createUuid(), 3000, "b"}});
+    openPaused(v, "/media/clip.mov", true);
+    probe(v).notes.reset(QString("/media/clip.mov"));
+    probe(v).notes.setNotes({ReviewNote{QUuid::createUuid(), 1000, "a"}, ReviewNote{QUuid::createUuid(), 3000, "b"}});
     v.refreshControls();
     EXPECT_EQ(usableControls(v), QStringList({"open", "mark", "exportNotes", "effect", "previewEffect",
                                               "exportEffect", "language", "transcribe"}));
@@ -60,8 +75,8 @@ TEST(ControlRefresh, FollowsTheViewerState)
     EXPECT_TRUE(probe(v).inspector->remove->isEnabled());
     EXPECT_EQ(v.selectedNote()->time, 3000);
 
-    probe(v).noteDraft = NoteDraft{2000, std::nullopt};
-    probe(v).notesWritable = false;
+    probe(v).notes.setDraft(NoteDraft{2000, std::nullopt});
+    probe(v).notes.setWritable(false);
     v.refreshControls();
     EXPECT_FALSE(probe(v).inspector->mark->isEnabled());
     EXPECT_FALSE(probe(v).inspector->edit->isEnabled());
@@ -69,14 +84,13 @@ TEST(ControlRefresh, FollowsTheViewerState)
     EXPECT_TRUE(probe(v).inspector->save->isEnabled());
 
     // Clips: selection from the clips table, and video needed.
-    probe(v).inspector->setClips({SpeechClip{0, 1500, "x"}});
+    probe(v).speech.setResult(SpeechResult{{}, {SpeechClip{0, 1500, "x"}}});
     probe(v).inspector->clipsTable->selectRow(0);
-    probe(v).speech = SpeechResult{};
     v.refreshControls();
     EXPECT_TRUE(probe(v).inspector->previewClip->isEnabled());
     EXPECT_TRUE(probe(v).inspector->saveSRT->isEnabled());
     EXPECT_EQ(v.selectedClip(), (SpeechClip{0, 1500, "x"}));
-    probe(v).mediaHasVideo = false;
+    openPaused(v, "/media/sound.wav", false);
     v.refreshControls();
     EXPECT_FALSE(probe(v).inspector->previewClip->isEnabled());
     EXPECT_FALSE(probe(v).inspector->previewEffect->isEnabled());
@@ -85,15 +99,15 @@ TEST(ControlRefresh, FollowsTheViewerState)
     EXPECT_TRUE(probe(v).inspector->previewEffect->isEnabled());
 
     // A preview shows "Original"; a job hides it and leaves only "Cancel Job".
-    probe(v).preview = PreviewShown{"/tmp/.ostrivan-x/preview.wav", 1000};
+    probe(v).effects.replacePreview(PreviewShown{"/nonexistent/.ostrivan-x/preview.wav", 1000});
     v.refreshControls();
     EXPECT_FALSE(probe(v).inspector->original->isHidden());
     EXPECT_FALSE(probe(v).inspector->mark->isEnabled());
-    probe(v).job = std::make_shared<RenderJob>();
+    probe(v).jobs.begin("Rendering…");
     v.refreshControls();
     EXPECT_EQ(usableControls(v), QStringList({"cancel shown"}));
-    probe(v).job.reset();
-    probe(v).preview.reset();
+    probe(v).jobs.finish(std::nullopt, {});
+    probe(v).effects.replacePreview(std::nullopt);
     v.refreshControls();
     EXPECT_TRUE(probe(v).inspector->cancel->isHidden());
     EXPECT_TRUE(probe(v).inspector->original->isHidden());
@@ -102,8 +116,8 @@ TEST(ControlRefresh, FollowsTheViewerState)
 TEST(ControlRefresh, ASelectionChangeRefreshesAtOnceAfterLaunchWiring)
 {
     Viewer v;
-    probe(v).currentURL = "/media/clip.mov";
-    probe(v).inspector->setNotes({ReviewNote{QUuid::createUuid(), 1000, "a"}});
+    openPaused(v, "/media/clip.mov", true);
+    probe(v).notes.setNotes({ReviewNote{QUuid::createUuid(), 1000, "a"}});
     v.refreshControls();
     ASSERT_FALSE(probe(v).inspector->jump->isEnabled());
     // The launch sequence installs this callback; without launching, install the same kind here.

@@ -4,7 +4,7 @@
 #include "inspector/ControlRules.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,9 +38,9 @@ struct Keyboard : ::testing::Test {
         media = temp.path() + "/take.mp4";
         ASSERT_TRUE(QFile::copy(generated->video, media));
         h = std::make_unique<ViewerHarness>();
-        probe(*h).noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
+        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
         v().openMedia(media);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled() && probe(v()).mediaHasVideo; }));
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled() && probe(v()).transport.mediaHasVideo(); }));
         probe(v()).player->setPaused(true);
         ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
         ViewerHarness::runTicks(2);
@@ -50,12 +50,12 @@ struct Keyboard : ::testing::Test {
 
     Viewer &v() { return h->viewer(); }
     ReviewPanel &panel() { return *probe(v()).inspector; }
-    ReviewNotes stored() { return probe(v()).noteStore.load(media); }
+    ReviewNotes stored() { return probe(v()).notes.store.load(media); }
     // Notes as if loaded from the notes file (the store holds them too).
     void haveNotes(const ReviewNotes &notes)
     {
-        probe(v()).noteStore.save(notes, media);
-        panel().setNotes(notes);
+        probe(v()).notes.store.save(notes, media);
+        probe(v()).notes.setNotes(notes);
     }
     static QWidget *focused() { return QApplication::focusWidget(); }
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -106,8 +106,8 @@ bool inOrder(const QList<QWidget *> &walked, const QList<QWidget *> &expected)
 TEST_F(Keyboard, TabReachesEveryControlInReadingOrderAndLeavesTheTables)
 {
     haveNotes({{id(1), 1000, "one"}, {id(2), 2000, "two"}});
-    panel().setClips({SpeechClip{500, 1500, "hello"}});
-    probe(v()).speech = SpeechResult{}; // "Export SRT…" takes part once there are captions
+    // "Export SRT…" takes part once there are captions
+    probe(v()).speech.setResult(SpeechResult{{}, {SpeechClip{500, 1500, "hello"}}});
     v().markTime(); // the note field and Add take part only while a draft is open
     panel().notesTable->selectRow(0);
     panel().clipsTable->selectRow(0);
@@ -168,13 +168,13 @@ TEST_F(Keyboard, ReturnDeleteF2AndEscapeActWhereTheFocusIs)
         << "Return jumps to the selected note";
 
     press(Qt::Key_F2);
-    ASSERT_TRUE(probe(v()).noteDraft);
-    EXPECT_EQ(probe(v()).noteDraft->id, id(2));
+    ASSERT_TRUE(probe(v()).notes.draft());
+    EXPECT_EQ(probe(v()).notes.draft()->id, id(2));
     EXPECT_EQ(panel().note->text(), "beta");
     EXPECT_EQ(focused(), panel().note);
     QTest::keyClicks(panel().note, " changed");
     press(Qt::Key_Escape);
-    EXPECT_FALSE(probe(v()).noteDraft) << "Escape closes the edit";
+    EXPECT_FALSE(probe(v()).notes.draft()) << "Escape closes the edit";
     EXPECT_TRUE(panel().note->text().isEmpty());
     EXPECT_EQ(panel().save->text(), "Add");
     EXPECT_EQ(stored(), notes) << "and keeps the saved notes";
@@ -194,15 +194,15 @@ TEST_F(Keyboard, ReturnDeleteF2AndEscapeActWhereTheFocusIs)
     EXPECT_EQ(panel().status->text(), "Note deleted.");
 
     // Return in the clips table previews the selected clip (or says why it cannot).
-    panel().setClips({SpeechClip{500, 1500, "hello"}});
+    probe(v()).speech.setResult(SpeechResult{{}, {SpeechClip{500, 1500, "hello"}}});
     panel().tabs->setCurrentIndex(2);
     panel().clipsTable->setFocus();
     panel().clipsTable->selectRow(0);
     panel().setStatus(QString());
     press(Qt::Key_Return);
-    EXPECT_TRUE(probe(v()).job || !panel().status->text().isEmpty()) << "Return did not reach previewClip";
+    EXPECT_TRUE(probe(v()).jobs.current() || !panel().status->text().isEmpty()) << "Return did not reach previewClip";
     v().cancelJob();
-    EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }));
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }));
 }
 
 TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)

@@ -33,11 +33,21 @@ QString cell(QTableView *table, int row, int column, int role = Qt::DisplayRole)
     return table->model()->data(table->model()->index(row, column), role).toString();
 }
 
+// A panel over models of its own, as the window builds it.
+struct Panel {
+    NotesModel notes;
+    SpeechModel speech;
+    ReviewPanel panel{notes, speech};
+    void setNotes(ReviewNotes list) { notes.setNotes(std::move(list)); }
+    void setClips(QList<SpeechClip> clips) { speech.setResult(SpeechResult{{}, std::move(clips)}); }
+};
+
 } // namespace
 
 TEST(ReviewPanel, StartsOnTheNotesSectionWithEmptyTables)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     panel.resize(356, 600);
     panel.show();
     EXPECT_EQ(panel.tabs->count(), 3);
@@ -61,7 +71,8 @@ TEST(ReviewPanel, StartsOnTheNotesSectionWithEmptyTables)
 
 TEST(ReviewPanel, ControlsCarryTheirTextsInOrder)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     EXPECT_EQ(panel.mark->text(), QString("Mark Time"));
     EXPECT_EQ(panel.save->text(), QString("Add"));
     EXPECT_EQ(panel.jump->text(), QString("Jump"));
@@ -108,7 +119,8 @@ TEST(ReviewPanel, ControlsCarryTheirTextsInOrder)
 
 TEST(ReviewPanel, TabsSwitchSectionsInPlace)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     panel.resize(356, 600);
     panel.show();
     const QRect notesPlace = panel.sections[0]->geometry();
@@ -129,9 +141,10 @@ TEST(ReviewPanel, TabsSwitchSectionsInPlace)
 
 TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     const QString longText = QString("A long remark about the colour grade ").repeated(8);
-    panel.setNotes({ReviewNote{QUuid::createUuid(), 3'723'004, longText}, ReviewNote{QUuid::createUuid(), -1, "neg"}});
+    models.setNotes({ReviewNote{QUuid::createUuid(), 3'723'004, longText}, ReviewNote{QUuid::createUuid(), -1, "neg"}});
     ASSERT_EQ(panel.notesTable->model()->rowCount(), 2);
     EXPECT_EQ(cell(panel.notesTable, 0, 0), QString("62:03.004"));
     EXPECT_EQ(cell(panel.notesTable, 0, 1), longText);
@@ -141,7 +154,7 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
     EXPECT_EQ(panel.notesTable->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Time"));
     EXPECT_EQ(panel.notesTable->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Note"));
 
-    panel.setClips({SpeechClip{61'005, 65'000, "hello there"}});
+    models.setClips({SpeechClip{61'005, 65'000, "hello there"}});
     EXPECT_EQ(cell(panel.clipsTable, 0, 0), QString("1:01.005"));
     EXPECT_EQ(cell(panel.clipsTable, 0, 1), QString("hello there"));
     EXPECT_EQ(panel.clipsTable->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Starts"));
@@ -154,7 +167,7 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
     shrinking.removeLast();
     EXPECT_FALSE(model.data(model.index(1, 0), Qt::DisplayRole).isValid());
     EXPECT_FALSE(model.data(model.index(1, 1), Qt::DisplayRole).isValid());
-    panel.setNotes(shrinking);
+    models.setNotes(shrinking);
     EXPECT_EQ(panel.notesTable->model()->rowCount(), 1);
 
     EXPECT_EQ(panel.notesTable->horizontalHeader()->sectionSize(0), 77);
@@ -164,11 +177,12 @@ TEST(ReviewPanel, TablesShowTimesTextsAndTooltips)
 
 TEST(ReviewPanel, SelectionInEitherTableRunsTheCallback)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     int calls = 0;
     panel.selectionChanged = [&] { ++calls; };
-    panel.setNotes({ReviewNote{QUuid::createUuid(), 10, "a"}, ReviewNote{QUuid::createUuid(), 20, "b"}});
-    panel.setClips({SpeechClip{0, 1000, "x"}});
+    models.setNotes({ReviewNote{QUuid::createUuid(), 10, "a"}, ReviewNote{QUuid::createUuid(), 20, "b"}});
+    models.setClips({SpeechClip{0, 1000, "x"}});
 
     panel.notesTable->selectRow(1);
     EXPECT_EQ(calls, 1);
@@ -183,7 +197,8 @@ TEST(ReviewPanel, SelectionInEitherTableRunsTheCallback)
 
 TEST(ReviewPanel, StatusSetsTextAndTooltip)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     panel.setStatus("Note saved on this device.");
     EXPECT_EQ(panel.status->text(), QString("Note saved on this device."));
     EXPECT_EQ(panel.status->toolTip(), QString("Note saved on this device."));
@@ -205,12 +220,13 @@ TEST(ReviewPanel, StatusSetsTextAndTooltip)
 
 TEST(ReviewPanel, MultiLineNoteTakesOneRowAndItsTooltipWraps)
 {
-    ReviewPanel panel;
+    Panel models;
+    ReviewPanel &panel = models.panel;
     panel.resize(356, 600);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     const QString text = "First line of a pasted remark\r\nsecond line " + QString("and a long tail ").repeated(20);
-    panel.setNotes({ReviewNote{QUuid::createUuid(), 1000, text}});
+    models.setNotes({ReviewNote{QUuid::createUuid(), 1000, text}});
     EXPECT_EQ(cell(panel.notesTable, 0, 1), "First line of a pasted remark second line " + QString("and a long tail ").repeated(20));
     EXPECT_EQ(cell(panel.notesTable, 0, 1, Qt::ToolTipRole), text);
 

@@ -2,7 +2,7 @@
 #include "notes/EditorMarkers.h"
 #include "notes/NoteCaptions.h"
 #include "notes/NoteCsv.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
 #include "notes/NoteExportFormats.h"
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ struct Workflow : ::testing::Test {
     {
         ASSERT_NE(generatedMedia(), nullptr) << "FFmpeg could not make the test media";
         h = std::make_unique<ViewerHarness>();
-        probe(*h).noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
+        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
     }
 
     Viewer &v() { return h->viewer(); }
@@ -49,7 +49,7 @@ struct Workflow : ::testing::Test {
     // The report grabs stills only once the player has shown the picture, which a busy machine may delay.
     bool pictureShown()
     {
-        return ViewerHarness::waitFor([&] { return probe(v()).mediaHasVideo; });
+        return ViewerHarness::waitFor([&] { return probe(v()).transport.mediaHasVideo(); });
     }
 
     // Chooses the pop-up item titled `title`, and waits for a job it starts.
@@ -59,7 +59,7 @@ struct Workflow : ::testing::Test {
         ASSERT_GT(item, 0) << title.toStdString();
         panel().exportNotes->setCurrentIndex(item);
         v().exportNotes();
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
     }
 
     QString run(const QString &program, const QStringList &arguments)
@@ -165,7 +165,7 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
     ASSERT_TRUE(QDir().mkpath(out));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.title.toStdString());
-        panel().setNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
+        probe(v()).notes.setNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
         const QString path = out + "/" + row.proposedName;
         h->answerSave(path);
         h->answerAlert({0, 2, {}}); // Continue at 25 fps, fields as proposed
@@ -185,7 +185,7 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
 
         // Again to the same name, with other notes: refused, the file as it was, no scratch left.
         const QByteArray before = testsupport::readAll(path);
-        panel().setNotes({{QUuid::createUuid(), 100, "other"}});
+        probe(v()).notes.setNotes({{QUuid::createUuid(), 100, "other"}});
         exportAs(row.title);
         EXPECT_EQ(panel().status->text(), failed);
         EXPECT_EQ(testsupport::readAll(path), before);
@@ -196,7 +196,7 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
 TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
 {
     ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
-    panel().setNotes({{QUuid::createUuid(), 500, "a"}});
+    probe(v()).notes.setNotes({{QUuid::createUuid(), 500, "a"}});
     const QString path = temp.filePath("start.edl");
     h->answerSave(path);
     h->answerAlert({0, 2, "not a timecode"});
@@ -220,17 +220,17 @@ TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
     ReviewNotes notes;
     for (int i = 0; i < 40; ++i)
         notes.append({QUuid::createUuid(), i * 97, QString::number(i)});
-    panel().setNotes(notes);
+    probe(v()).notes.setNotes(notes);
     const QString path = temp.filePath("report.pdf");
     h->answerSave(path);
     panel().exportNotes->setCurrentIndex(panel().exportNotes->findText("Review Report (.pdf)"));
     v().exportNotes();
-    ASSERT_TRUE(probe(v()).job) << "the stills are grabbed in a job";
+    ASSERT_TRUE(probe(v()).jobs.current()) << "the stills are grabbed in a job";
     EXPECT_EQ(panel().status->text(), "Making the review report…");
     EXPECT_TRUE(panel().spinner->isVisible());
     EXPECT_TRUE(panel().cancel->isVisible());
     panel().cancel->click();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
     EXPECT_EQ(panel().status->text(), "Job cancelled.");
     EXPECT_TRUE(h->asked().savePanels.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
@@ -240,8 +240,8 @@ TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
 TEST_F(Workflow, SoundHasAReportWithoutStills)
 {
     ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->audio, "talk.wav"));
-    ASSERT_FALSE(probe(v()).mediaHasVideo);
-    panel().setNotes({{QUuid::createUuid(), 1000, "breath"}});
+    ASSERT_FALSE(probe(v()).transport.mediaHasVideo());
+    probe(v()).notes.setNotes({{QUuid::createUuid(), 1000, "breath"}});
     const QString path = temp.filePath("talk-report.html");
     h->answerSave(path);
     exportAs("Review Report (.html)");

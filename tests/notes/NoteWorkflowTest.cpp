@@ -2,7 +2,7 @@
 #include "inspector/ReviewPanel.h"
 #include "notes/NoteChanges.h"
 #include "notes/NotesCodec.h"
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
 
 #include <QComboBox>
@@ -33,7 +33,7 @@ struct Workflow : ::testing::Test {
         media = temp.path() + "/interview.final.mov";
         ASSERT_TRUE(QFile::copy(generated->video, media));
         h = std::make_unique<ViewerHarness>();
-        probe(*h).noteStore.root = temp.path() + "/store/Ostrivan/Review Notes";
+        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
     }
 
     Viewer &v() { return h->viewer(); }
@@ -49,15 +49,15 @@ struct Workflow : ::testing::Test {
         ViewerHarness::runTicks(2);
     }
     void selectRow(int row) { panel().notesTable->selectRow(row); }
-    ReviewNotes stored() { return probe(v()).noteStore.load(media); }
+    ReviewNotes stored() { return probe(v()).notes.store.load(media); }
     void showNotes(const ReviewNotes &notes)
     {
-        panel().setNotes(notes);
+        probe(v()).notes.setNotes(notes);
     }
     // Note actions apply their change to the file, so notes to act on are stored as well as shown.
     void storeNotes(const ReviewNotes &notes)
     {
-        probe(v()).noteStore.save(notes, media);
+        probe(v()).notes.store.save(notes, media);
         showNotes(notes);
     }
 };
@@ -67,19 +67,19 @@ struct Workflow : ::testing::Test {
 TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
 {
     openPaused();
-    const qint64 t = probe(v()).availableTime;
+    const qint64 t = probe(v()).transport.availableTime();
     ASSERT_GE(t, 0);
     v().markTime();
-    ASSERT_TRUE(probe(v()).noteDraft);
-    EXPECT_EQ(probe(v()).noteDraft->time, t);
-    EXPECT_FALSE(probe(v()).noteDraft->id);
+    ASSERT_TRUE(probe(v()).notes.draft());
+    EXPECT_EQ(probe(v()).notes.draft()->time, t);
+    EXPECT_FALSE(probe(v()).notes.draft()->id);
     EXPECT_TRUE(panel().draft->text().startsWith("Note at 0:0"));
 
     panel().note->setText("   \n ");
     v().saveNote();
     EXPECT_EQ(panel().status->text(), "Enter a note before saving.");
-    EXPECT_TRUE(probe(v()).noteDraft) << "the draft stays open";
-    EXPECT_FALSE(QFile::exists(probe(v()).noteStore.noteFile(media)));
+    EXPECT_TRUE(probe(v()).notes.draft()) << "the draft stays open";
+    EXPECT_FALSE(QFile::exists(probe(v()).notes.store.noteFile(media)));
 
     panel().note->setText("  Colour is off here\n");
     v().saveNote();
@@ -89,7 +89,7 @@ TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
     EXPECT_EQ(stored()[0].text, "Colour is off here");
     EXPECT_EQ(stored()[0].time, t);
     EXPECT_EQ(panel().notes(), stored());
-    EXPECT_FALSE(probe(v()).noteDraft);
+    EXPECT_FALSE(probe(v()).notes.draft());
     EXPECT_TRUE(panel().note->text().isEmpty());
     EXPECT_EQ(panel().save->text(), "Add");
     EXPECT_EQ(panel().draft->text(), "Mark the playhead, then write a note.");
@@ -99,7 +99,7 @@ TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
 TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANewNote)
 {
     openPaused();
-    const qint64 t = probe(v()).availableTime;
+    const qint64 t = probe(v()).transport.availableTime();
     storeNotes({{idA, t, "first"}, {idB, t, "second"}, {QUuid::createUuid(), t + 5000, "later"}});
 
     v().markTime();
@@ -116,7 +116,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
     EXPECT_EQ(panel().note->text(), "first");
     EXPECT_TRUE(panel().draft->text().startsWith("Editing note at "));
     v().markTime();
-    EXPECT_FALSE(probe(v()).noteDraft->id);
+    EXPECT_FALSE(probe(v()).notes.draft()->id);
     EXPECT_EQ(panel().note->text(), "first");
     panel().note->setText("first, again");
     v().saveNote();
@@ -136,7 +136,7 @@ TEST_F(Workflow, SameTimeGoesLastEditingKeepsPlaceAndMarkingWhileEditingMakesANe
 TEST_F(Workflow, DuplicateIdsAndDeleting)
 {
     openPaused();
-    const qint64 t = probe(v()).availableTime;
+    const qint64 t = probe(v()).transport.availableTime();
     storeNotes({{idA, t, "dup one"}, {idA, t + 10, "dup two"}, {idB, t + 20, "other"}});
 
     // Editing the second duplicate changes the first in list order.
@@ -166,12 +166,12 @@ TEST_F(Workflow, DuplicateIdsAndDeleting)
     v().deleteNote();
     EXPECT_EQ(panel().status->text(), "Note deleted.");
     EXPECT_EQ(panel().note->text(), "half-written");
-    ASSERT_TRUE(probe(v()).noteDraft);
+    ASSERT_TRUE(probe(v()).notes.draft());
     selectRow(0);
     v().deleteNote(); // both notes with idA go
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_TRUE(panel().notes().isEmpty());
-    EXPECT_FALSE(probe(v()).noteDraft);
+    EXPECT_FALSE(probe(v()).notes.draft());
     EXPECT_TRUE(panel().note->text().isEmpty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
     v().saveNote();
     EXPECT_EQ(panel().status->text(), "Could not save the note. Not a directory");
     EXPECT_TRUE(panel().notes().isEmpty());
-    EXPECT_TRUE(probe(v()).noteDraft);
+    EXPECT_TRUE(probe(v()).notes.draft());
     EXPECT_EQ(panel().note->text(), "will not save");
 
     showNotes({{idA, 1, "kept"}});
@@ -198,11 +198,11 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
 
 TEST_F(Workflow, UnreadableNotesAreReadOnlyButJumpable)
 {
-    probe(v()).noteStore.save({}, media); // makes the directory
+    probe(v()).notes.store.save({}, media); // makes the directory
     const QByteArray garbage = "[{\"id\":\"x\"";
-    ASSERT_TRUE(testsupport::writeAll(probe(v()).noteStore.noteFile(media), garbage));
+    ASSERT_TRUE(testsupport::writeAll(probe(v()).notes.store.noteFile(media), garbage));
     v().openMedia(media);
-    EXPECT_FALSE(probe(v()).notesWritable);
+    EXPECT_FALSE(probe(v()).notes.writable());
     EXPECT_EQ(panel().status->text(), "Saved notes could not be read. The existing file was preserved.");
     EXPECT_EQ(panel().draft->text(), "Open a file to start reviewing.");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }));
@@ -212,14 +212,14 @@ TEST_F(Workflow, UnreadableNotesAreReadOnlyButJumpable)
     // Even called directly, nothing changes the file.
     showNotes({{idA, 2500, "in memory only"}});
     selectRow(0);
-    probe(v()).noteDraft = NoteDraft{100, std::nullopt};
+    probe(v()).notes.setDraft(NoteDraft{100, std::nullopt});
     panel().note->setText("text");
     v().saveNote();
     v().editNote();
     h->answerAlert({0, -1});
     v().deleteNote();
     EXPECT_TRUE(h->asked().alerts.isEmpty());
-    EXPECT_EQ(testsupport::readAll(probe(v()).noteStore.noteFile(media)), garbage);
+    EXPECT_EQ(testsupport::readAll(probe(v()).notes.store.noteFile(media)), garbage);
 
     v().jumpToNote();
     EXPECT_TRUE(ViewerHarness::waitFor(
@@ -305,21 +305,21 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
 TEST_F(Workflow, AnotherWindowsChangesAreShownAndNeverUndone)
 {
     openPaused();
-    const ReviewStore otherWindow{probe(v()).noteStore.root};
+    const ReviewStore otherWindow{probe(v()).notes.store.root};
     storeNotes({{idA, 1000, "mine"}});
     v().markTime();
     panel().note->setText("half-written");
     otherWindow.update(media, [](ReviewNotes n) { return withNoteAdded(std::move(n), {idB, 2000, "theirs"}); });
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().notes().size() == 2; }));
     EXPECT_EQ(panel().note->text(), "half-written");
-    ASSERT_TRUE(probe(v()).noteDraft);
+    ASSERT_TRUE(probe(v()).notes.draft());
     v().saveNote();
     EXPECT_EQ(stored().size(), 3);
 
     selectRow(int(std::find_if(panel().notes().cbegin(), panel().notes().cend(), [](const ReviewNote &n) { return n.id == idA; })
                   - panel().notes().cbegin()));
     v().editNote();
-    ASSERT_EQ(probe(v()).noteDraft->id, idA);
+    ASSERT_EQ(probe(v()).notes.draft()->id, idA);
     panel().note->setText("mine, edited");
     otherWindow.update(media, [](ReviewNotes n) { return withoutNote(std::move(n), idA); });
     v().saveNote();
@@ -353,7 +353,7 @@ TEST_F(Workflow, LongNotesAreSavedWholeOrRefusedBeforeSaving)
     for (const auto &c : cases) {
         v().markTime();
         panel().note->setText(QString(int(c.length), QLatin1Char('x')));
-        const ReviewNotes before = probe(v()).noteStore.load(media);
+        const ReviewNotes before = probe(v()).notes.store.load(media);
         v().saveNote();
         if (c.saved) {
             EXPECT_EQ(panel().status->text(), "Note saved on this device.");

@@ -3,7 +3,7 @@
 #include "notes/NoteExportFormats.h"
 #include "notes/NoteExports.h"
 #include "notes/NotesCodec.h"
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "shell/AboutText.h"
-#include "shell/Clock.h"
+#include "common/Clock.h"
 
 #include <gtest/gtest.h>
 

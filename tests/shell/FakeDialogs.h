@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DialogProvider.h"
+#include "common/DialogProvider.h"
 
 #include <QList>
 

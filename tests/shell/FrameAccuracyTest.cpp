@@ -4,9 +4,9 @@
 #include "ViewerHarness.h"
 
 #include "inspector/ReviewPanel.h"
-#include "shell/FrameClock.h"
-#include "shell/Player.h"
-#include "shell/VideoSurface.h"
+#include "common/FrameClock.h"
+#include "playback/VlcEngine.h"
+#include "playback/VideoSurface.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ bool openPlaying(ViewerHarness &h, const QString &path)
     probe(h).window->move(0, 0);
     h->openMedia(path);
     return ViewerHarness::waitFor([&] {
-        return h.playerState() == PlayerState::Playing && probe(h).frameRate && numberedclip::shownFrame(probe(h).surface) >= 0;
+        return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate() && numberedclip::shownFrame(probe(h).surface) >= 0;
     });
 }
 
@@ -59,13 +59,13 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
         ASSERT_FALSE(path.isEmpty()) << "FFmpeg could not make the clip";
         ViewerHarness h;
         ASSERT_TRUE(openPlaying(h, path)) << fps << " fps";
-        EXPECT_EQ(*probe(h).frameRate, (EditRate{fps, 1}));
+        EXPECT_EQ(*probe(h).transport.frameRate(), (EditRate{fps, 1}));
         for (const int playMs : {450, 900, 1300}) {
             QTest::qWait(playMs);
             h->markTime();
-            const qint64 atOnce = probe(h).noteDraft->time; // what a note saved straight away would keep
-            ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).markWaiting && h.playerState() == PlayerState::Paused; }, 4000));
-            const qint64 marked = probe(h).noteDraft->time;
+            const qint64 atOnce = probe(h).notes.draft()->time; // what a note saved straight away would keep
+            ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).transport.markPending() && h.playerState() == PlayerState::Paused; }, 4000));
+            const qint64 marked = probe(h).notes.draft()->time;
             EXPECT_EQ(atOnce, marked);
             const int frame = int(frameShowingAt(marked, EditRate{fps, 1}));
             EXPECT_EQ(marked, frameTimeMs(frame, EditRate{fps, 1})) << "a mark is a frame's start";
@@ -88,7 +88,7 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
         ASSERT_TRUE(openPlaying(h, clip(fps)));
         // Notes at frames 40 and 150, stored at times inside those frames (as older marks were).
         const QUuid early = QUuid::createUuid();
-        probe(h).inspector->setNotes({{early, frameTimeMs(40, rate) + 3, "early"},
+        probe(h).notes.setNotes({{early, frameTimeMs(40, rate) + 3, "early"},
                                       {QUuid::createUuid(), frameTimeMs(150, rate) + 1, "late"}});
         struct Step {
             const char *what;
@@ -133,10 +133,10 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
         };
         for (const Step &step : steps) {
             step.act();
-            ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).heldTime; }, 3000))
+            ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }, 3000))
                 << step.what;
             EXPECT_EQ(settledFrame(h, step.frame), step.frame) << fps << " fps: " << step.what;
-            EXPECT_EQ(frameShowingAt(probe(h).availableTime, rate), step.frame) << step.what;
+            EXPECT_EQ(frameShowingAt(probe(h).transport.availableTime(), rate), step.frame) << step.what;
             EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(step.frame)))
                 << step.what << ": " << probe(h).timecode->text().toStdString();
         }

@@ -1,7 +1,7 @@
 #include "notes/ReviewStore.h"
 #include "shell/DroppedFile.h"
-#include "shell/MediaAlias.h"
-#include "shell/PluginPath.h"
+#include "common/MediaAlias.h"
+#include "playback/PluginPath.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

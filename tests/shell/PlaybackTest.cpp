@@ -2,9 +2,9 @@
 #include "ViewerHarness.h"
 
 #include "inspector/ReviewPanel.h"
-#include "shell/MediaAlias.h"
-#include "shell/Player.h"
-#include "shell/VideoSurface.h"
+#include "common/MediaAlias.h"
+#include "playback/VlcEngine.h"
+#include "playback/VideoSurface.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -58,12 +58,12 @@ TEST(Playback, VideoFilePlaysInTheSurface)
     ASSERT_TRUE(probe(h).player) << "libVLC did not start";
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
     EXPECT_EQ(probe(h).window->windowTitle(), QString("video clip.mp4 — Ostrivan Media Viewer"));
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).empty->isVisibleTo(probe(h).window); }, 2000));
-    EXPECT_EQ(probe(h).currentURL, media->video);
+    EXPECT_EQ(probe(h).transport.media(), media->video);
     EXPECT_TRUE(probe(h).toggle->isEnabled());
     EXPECT_TRUE(probe(h).seek->isEnabled());
-    EXPECT_GE(probe(h).availableTime, 0);
+    EXPECT_GE(probe(h).transport.availableTime(), 0);
     EXPECT_TRUE(probe(h).elapsed->text().endsWith(" / 0:04")) << probe(h).elapsed->text().toStdString();
     EXPECT_TRUE(probe(h).inspector->mark->isEnabled());
 
@@ -83,7 +83,7 @@ TEST(Playback, AudioFileSaysAudioPlayback)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
     ViewerHarness::runTicks(2);
     EXPECT_TRUE(placeholderShows(h.viewer(), "Audio playback"));
-    EXPECT_FALSE(probe(h).mediaHasVideo);
+    EXPECT_FALSE(probe(h).transport.mediaHasVideo());
     // Picture effects and clips need video; the sound effects do not.
     probe(h).inspector->effect->setCurrentIndex(0);
     h->refreshControls();
@@ -106,13 +106,13 @@ TEST(Playback, EndOfFileShowsLengthTwiceAndPlayRestarts)
     EXPECT_EQ(probe(h).toggle->text(), QString("Play"));
     EXPECT_TRUE(probe(h).toggle->isEnabled());
     const qint64 length = probe(h).player->length();
-    EXPECT_EQ(probe(h).availableTime, length - 1);
+    EXPECT_EQ(probe(h).transport.availableTime(), length - 1);
 
     probe(h).toggle->click(); // reloads from the start
     EXPECT_EQ(probe(h).empty->text(), QString("Opening media…"));
-    EXPECT_EQ(probe(h).availableTime, -1);
+    EXPECT_EQ(probe(h).transport.availableTime(), -1);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
-    EXPECT_LT(probe(h).availableTime, 1000);
+    EXPECT_LT(probe(h).transport.availableTime(), 1000);
     EXPECT_TRUE(probe(h).seek->isEnabled());
 }
 
@@ -128,19 +128,19 @@ TEST(Playback, UndecodableFileIsReportedOnceAndStaysCurrent)
         ViewerHarness h({"--open", path});
         ASSERT_TRUE(probe(h).player);
         const bool regularOrMissing = path == media->garbage || path.endsWith("missing.mp4");
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).reportedError; }, regularOrMissing ? 10000 : 2000))
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.failureReported(); }, regularOrMissing ? 10000 : 2000))
             << path.toStdString() << ": state " << int(h.playerState()) << ", placeholder \""
             << probe(h).empty->text().toStdString() << "\", time " << probe(h).elapsed->text().toStdString();
         EXPECT_TRUE(placeholderShows(h.viewer(), "This file could not be played"));
-        EXPECT_EQ(probe(h).currentURL, path);
+        EXPECT_EQ(probe(h).transport.media(), path);
         // Shown once per load: a later tick leaves the placeholder alone.
         probe(h).empty->setText("seen");
         ViewerHarness::runTicks(2);
         EXPECT_EQ(probe(h).empty->text(), QString("seen"));
         // Play reloads the file, which reports again.
         probe(h).toggle->click();
-        EXPECT_FALSE(probe(h).reportedError);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).reportedError; }));
+        EXPECT_FALSE(probe(h).transport.failureReported());
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.failureReported(); }));
         EXPECT_EQ(probe(h).empty->text(), QString("This file could not be played"));
     }
 }
@@ -154,7 +154,7 @@ TEST(Playback, RefusedFileOpensNothing)
     h->openMedia("https://example.invalid/clip.mp4");
     EXPECT_EQ(probe(h).filename->text(), QString("clip.mp4"));
     EXPECT_TRUE(placeholderShows(h.viewer(), "This file could not be opened"));
-    EXPECT_FALSE(probe(h).currentURL);
+    EXPECT_FALSE(probe(h).transport.media());
     EXPECT_TRUE(probe(h).inspector->notes().isEmpty());
     ViewerHarness::runTicks(2);
     EXPECT_FALSE(probe(h).inspector->mark->isEnabled());
@@ -170,10 +170,10 @@ TEST(Playback, DeferredSeekLandsAndPauses)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Ended; }));
     // Ended: the file is reloaded and the seek waits for playback.
     h->seekToTime(700);
-    EXPECT_EQ(probe(h).pendingSeek, 700);
-    EXPECT_TRUE(probe(h).pendingPause);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).pendingSeek && h.playerState() == PlayerState::Paused; }));
-    EXPECT_FALSE(probe(h).pendingPause);
+    EXPECT_EQ(probe(h).transport.pendingSeekTime(), 700);
+    EXPECT_TRUE(probe(h).transport.pendingSeekPauses());
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).transport.pendingSeekTime() && h.playerState() == PlayerState::Paused; }));
+    EXPECT_FALSE(probe(h).transport.pendingSeekPauses());
     ViewerHarness::runTicks(2);
     EXPECT_NEAR(double(h.playerTime()), 700.0, 150.0);
     EXPECT_EQ(probe(h).toggle->text(), QString("Play"));
@@ -182,7 +182,7 @@ TEST(Playback, DeferredSeekLandsAndPauses)
     probe(h).toggle->click();
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Ended; }));
     h->seekToTime(99'000);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).pendingSeek && h.playerState() == PlayerState::Paused; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).transport.pendingSeekTime() && h.playerState() == PlayerState::Paused; }));
     ViewerHarness::runTicks(2);
     const qint64 length = probe(h).player->length();
     EXPECT_GT(h.playerTime(), length - 300);
@@ -194,7 +194,7 @@ TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
     ViewerHarness h({"--open", media->colours});
     probe(h).window->move(0, 0);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return pictureColour(h.viewer()) == 'r'; }, 3000));
     struct Jump {
         qint64 time;
@@ -217,7 +217,7 @@ TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
             << "no pause at " << jump.time << " ms; time " << h.playerTime();
         ViewerHarness::runTicks(3);
         EXPECT_EQ(h.playerState(), PlayerState::Paused);
-        EXPECT_EQ(probe(h).availableTime, frameStart);
+        EXPECT_EQ(probe(h).transport.availableTime(), frameStart);
         EXPECT_EQ(pictureColour(h.viewer()), jump.colour)
             << "after a jump to " << jump.time << " ms from " << (jump.fromPlaying ? "playing" : "paused");
     }
@@ -266,7 +266,8 @@ TEST(Playback, DecoderMessagesReachStandardErrorOnlyWhenAskedFor)
             qputenv("OSTRIVAN_VLC_LOG", "1");
         else
             qunsetenv("OSTRIVAN_VLC_LOG");
-        ASSERT_NE(Player::create(), nullptr);
+        VideoSurface surface;
+        ASSERT_NE(VlcEngine::create(surface), nullptr);
         EXPECT_EQ(written("decoder trouble").contains("decoder trouble"), asked) << "asked: " << asked;
     }
 }
@@ -280,7 +281,7 @@ TEST(Playback, PlayerRefusesAnythingButALocalPathWithoutTouchingTheMedia)
     ASSERT_FALSE(current.isEmpty());
     for (const QString &url : {QString("https://example.invalid/a.mp4"), QString("file:///tmp/a.mp4"),
                                QString("relative/a.mp4"), QString()})
-        EXPECT_FALSE(probe(h).player->playFile(url, *probe(h).surface)) << url.toStdString();
+        EXPECT_FALSE(probe(h).player->playFile(url)) << url.toStdString();
     EXPECT_EQ(probe(h).player->mediaLocation(), current);
     EXPECT_EQ(h.playerState(), PlayerState::Playing);
 }
@@ -292,7 +293,7 @@ TEST(Playback, AFileNamedWithBytesThatAreNoUtf8Plays)
     ASSERT_EQ(::link(QFile::encodeName(media->video).constData(), name.constData()), 0);
     {
         ViewerHarness h({"--open", mediaPathFromBytes(name)});
-        EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).mediaHasVideo; }));
+        EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));
         EXPECT_EQ(probe(h).filename->text(), QString::fromUtf8("take-\uFFFD.mp4"));
     }
     ::unlink(name.constData());

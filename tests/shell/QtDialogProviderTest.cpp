@@ -1,5 +1,5 @@
 // The real dialogs behind the seam: window-modal, answered once, with what the caller asked for.
-#include "shell/DialogProvider.h"
+#include "shell/QtDialogProvider.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     if (args.size() == 3) {
         Viewer viewer(std::make_unique<FakeDialogs>());
         viewer.launch({"--open", args[2]}, QDir::currentPath());
-        if (!QTest::qWaitFor([&] { return probe(viewer).toggle->text() == "Pause" && probe(viewer).mediaHasVideo; }, 15000)) {
+        if (!QTest::qWaitFor([&] { return probe(viewer).toggle->text() == "Pause" && probe(viewer).transport.mediaHasVideo(); }, 15000)) {
             std::fprintf(stderr, "the media did not start playing\n");
             return 1;
         }
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
         ReviewNotes many;
         for (int i = 0; i < 200; ++i)
             many.append(ReviewNote{QUuid::createUuid(), i * 1500, QStringLiteral("#%1 ").arg(i + 1) + variety[i % variety.size()]});
-        panel->setNotes(many);
+        probe(viewer).notes.setNotes(many);
         panel->noteFilter->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(panel->noteFilter, QStringLiteral("cafe"));
         ok = save(viewer, out + "/filtered-200-notes.png") && ok;

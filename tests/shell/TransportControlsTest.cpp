@@ -3,8 +3,8 @@
 #include "ViewerHarness.h"
 
 #include "inspector/ReviewPanel.h"
-#include "shell/FrameClock.h"
-#include "shell/Player.h"
+#include "common/FrameClock.h"
+#include "playback/VlcEngine.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -29,14 +29,14 @@ namespace {
 void openPaused(ViewerHarness &h, const QString &path)
 {
     h->openMedia(path);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).frameRate; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate(); }));
     h->togglePlay();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).heldTime; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }));
 }
 
 qint64 heldFrame(ViewerHarness &h)
 {
-    return probe(h).heldTime ? frameShowingAt(*probe(h).heldTime, *probe(h).frameRate) : -1;
+    return probe(h).transport.heldTime() ? frameShowingAt(*probe(h).transport.heldTime(), *probe(h).transport.frameRate()) : -1;
 }
 
 } // namespace
@@ -68,7 +68,7 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
     probe(h).window->activateWindow();
     ASSERT_NO_FATAL_FAILURE(openPaused(h, media->colours)); // 6 s
     ReviewPanel *panel = probe(h).inspector;
-    panel->setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
+    probe(h).notes.setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
     const qint64 start = heldFrame(h);
     h->markTime(); // the note field takes typing only with a draft open
 
@@ -90,23 +90,23 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
         {probe(h).toggle, Qt::Key_Down, Qt::NoModifier, [&] { return probe(h).volume->value() == 85; }, "Down lowers it"},
         {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return probe(h).mute->isChecked() && probe(h).badge->isVisible() && probe(h).badge->text() == "Muted"; }, "M mutes"},
         {probe(h).toggle, Qt::Key_M, Qt::NoModifier, [&] { return !probe(h).mute->isChecked() && !probe(h).badge->isVisible(); }, "M unmutes"},
-        {probe(h).toggle, Qt::Key_BracketRight, Qt::NoModifier, [&] { return probe(h).speed == 1.25 && probe(h).badge->text() == "1.25×"; }, "] speeds up"},
-        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).speed == 1.0; }, "[ slows down"},
-        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).speed == 0.75 && probe(h).badge->text() == "0.75×"; }, "[ again"},
-        {probe(h).toggle, Qt::Key_Equal, Qt::NoModifier, [&] { return probe(h).speed == 1.0 && !probe(h).badge->isVisible(); }, "= back to 1x"},
+        {probe(h).toggle, Qt::Key_BracketRight, Qt::NoModifier, [&] { return probe(h).transport.speed() == 1.25 && probe(h).badge->text() == "1.25×"; }, "] speeds up"},
+        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).transport.speed() == 1.0; }, "[ slows down"},
+        {probe(h).toggle, Qt::Key_BracketLeft, Qt::NoModifier, [&] { return probe(h).transport.speed() == 0.75 && probe(h).badge->text() == "0.75×"; }, "[ again"},
+        {probe(h).toggle, Qt::Key_Equal, Qt::NoModifier, [&] { return probe(h).transport.speed() == 1.0 && !probe(h).badge->isVisible(); }, "= back to 1x"},
         {panel->note, Qt::Key_Space, Qt::NoModifier, [&] { return panel->note->text() == " " && h.playerState() == PlayerState::Paused; }, "the note field types a space"},
         {panel->note, Qt::Key_K, Qt::NoModifier, [&] { return panel->note->text() == " k"; }, "and a k"},
         {panel->note, Qt::Key_Left, Qt::NoModifier, [&] { return panel->note->cursorPosition() == 1 && heldFrame(h) == start; }, "and moves its cursor"},
-        {probe(h).toggle, Qt::Key_End, Qt::NoModifier, [&] { return probe(h).availableTime == 5960; }, "End shows the last frame"},
-        {probe(h).toggle, Qt::Key_Left, Qt::ShiftModifier, [&] { return probe(h).availableTime == 960; }, "Shift+Left goes back 5 s"},
-        {probe(h).toggle, Qt::Key_Right, Qt::ShiftModifier, [&] { return probe(h).availableTime == 5960; }, "Shift+Right goes on 5 s"},
-        {probe(h).toggle, Qt::Key_J, Qt::NoModifier, [&] { return probe(h).availableTime == 960; }, "J goes back 5 s"},
-        {probe(h).toggle, Qt::Key_Home, Qt::NoModifier, [&] { return probe(h).availableTime == 0; }, "Home goes to the start"},
+        {probe(h).toggle, Qt::Key_End, Qt::NoModifier, [&] { return probe(h).transport.availableTime() == 5960; }, "End shows the last frame"},
+        {probe(h).toggle, Qt::Key_Left, Qt::ShiftModifier, [&] { return probe(h).transport.availableTime() == 960; }, "Shift+Left goes back 5 s"},
+        {probe(h).toggle, Qt::Key_Right, Qt::ShiftModifier, [&] { return probe(h).transport.availableTime() == 5960; }, "Shift+Right goes on 5 s"},
+        {probe(h).toggle, Qt::Key_J, Qt::NoModifier, [&] { return probe(h).transport.availableTime() == 960; }, "J goes back 5 s"},
+        {probe(h).toggle, Qt::Key_Home, Qt::NoModifier, [&] { return probe(h).transport.availableTime() == 0; }, "Home goes to the start"},
         {probe(h).toggle, Qt::Key_Space, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Playing; }, "Space plays"},
         {probe(h).toggle, Qt::Key_K, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Paused; }, "K pauses"},
-        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Playing && probe(h).speed == 1.0; }, "L plays at 1x"},
-        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return probe(h).speed == 1.5 && probe(h).player->rate() == 1.5; }, "L again goes faster"},
-        {panel->note, Qt::Key_L, Qt::NoModifier, [&] { return panel->note->text() == " lk" && probe(h).speed == 1.5; }, "the note field types L"},
+        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return h.playerState() == PlayerState::Playing && probe(h).transport.speed() == 1.0; }, "L plays at 1x"},
+        {probe(h).toggle, Qt::Key_L, Qt::NoModifier, [&] { return probe(h).transport.speed() == 1.5 && probe(h).player->rate() == 1.5; }, "L again goes faster"},
+        {panel->note, Qt::Key_L, Qt::NoModifier, [&] { return panel->note->text() == " lk" && probe(h).transport.speed() == 1.5; }, "the note field types L"},
         {probe(h).toggle, Qt::Key_F, Qt::NoModifier, [&] { return probe(h).window->isFullScreen() && !panel->isVisible(); }, "F goes full screen"},
         {probe(h).toggle, Qt::Key_Escape, Qt::NoModifier, [&] { return !probe(h).window->isFullScreen() && panel->isVisible(); }, "Escape leaves it"},
     };
@@ -114,7 +114,7 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
         press.focus->setFocus();
         QTest::keyClick(press.focus, press.key, press.modifiers);
         EXPECT_TRUE(ViewerHarness::waitFor(press.expected, 3000))
-            << press.what << ": time " << probe(h).availableTime << ", state " << int(h.playerState()) << ", note \""
+            << press.what << ": time " << probe(h).transport.availableTime() << ", state " << int(h.playerState()) << ", note \""
             << panel->note->text().toStdString() << "\"";
     }
 
@@ -151,7 +151,7 @@ TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
         ASSERT_FALSE(h.asked().textPrompts.isEmpty());
         EXPECT_EQ(h.asked().textPrompts.last().title, "Go to Time");
         ViewerHarness::runTicks(2);
-        EXPECT_EQ(probe(h).availableTime, c.time.value_or(0)) << c.answer;
+        EXPECT_EQ(probe(h).transport.availableTime(), c.time.value_or(0)) << c.answer;
         EXPECT_EQ(probe(h).inspector->status->text().isEmpty(), c.time.has_value()) << c.answer;
     }
 }
@@ -173,7 +173,7 @@ TEST(Transport, SliderTicksShowNotesAndReadAsTime)
     EXPECT_EQ(probe(h).mute->accessibleName(), "Unmute");
     probe(h).mute->click();
     EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).player->isMuted(); }, 2000));
-    probe(h).inspector->setNotes({{QUuid::createUuid(), 1000, "first look"}, {QUuid::createUuid(), 3000, "second look"}});
+    probe(h).notes.setNotes({{QUuid::createUuid(), 1000, "first look"}, {QUuid::createUuid(), 3000, "second look"}});
     h->seekToTime(2000);
     ViewerHarness::runTicks(2);
     NoteSlider *slider = probe(h).slider;
@@ -195,13 +195,13 @@ TEST(Transport, SliderTicksShowNotesAndReadAsTime)
     EXPECT_EQ(slider->markAt(slider->markX(0.5)), -1);
     QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() / 2));
     EXPECT_EQ(ReviewPanel::selectedRow(probe(h).inspector->notesTable), 1);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).availableTime == 3000 && h.playerTime() == 3000; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.availableTime() == 3000 && h.playerTime() == 3000; }));
 
     h->openMedia(media->audio);
     EXPECT_EQ(probe(h).window->windowTitle(), "tone.wav — Ostrivan Media Viewer");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }));
     ViewerHarness::runTicks(2);
-    EXPECT_FALSE(probe(h).frameRate);
+    EXPECT_FALSE(probe(h).transport.frameRate());
     EXPECT_TRUE(QRegularExpression("^00:00:0\\d\\.\\d{3}$").match(probe(h).timecode->text()).hasMatch())
         << probe(h).timecode->text().toStdString();
 }

@@ -1,4 +1,4 @@
-#include "shell/FrameClock.h"
+#include "common/FrameClock.h"
 #include "shell/MediaFilter.h"
 #include "shell/PlaybackKeys.h"
 

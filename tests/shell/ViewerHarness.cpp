@@ -1,6 +1,6 @@
 #include "ViewerHarness.h"
 
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -67,13 +67,13 @@ ViewerHarness::~ViewerHarness()
 
 PlayerState ViewerHarness::playerState() const
 {
-    const Player *player = probe(*view).player.get();
+    const PlaybackEngine *player = probe(*view).player;
     return player ? player->state() : PlayerState::Idle;
 }
 
 qint64 ViewerHarness::playerTime() const
 {
-    const Player *player = probe(*view).player.get();
+    const PlaybackEngine *player = probe(*view).player;
     return player ? player->time() : -1;
 }
 

@@ -1,27 +1,29 @@
 #pragma once
 
 #include "inspector/ReviewPanel.h"
+#include "playback/PlaybackEngine.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
-#include "shell/Player.h"
 #include "shell/Viewer.h"
 
 #include <QTimer>
 #include <memory>
 
-// The tests' window onto a Viewer's private state: every member is a reference to the Viewer's own field
-// (or the current value of a pointer), so a test reads and writes it as the Viewer's actions do.
+// Sets what the transport's playhead reads until its next poll, as a test of what follows from a playhead needs.
+struct TransportProbe {
+    static void setPlayhead(Transport &transport, qint64 t) { transport.playhead = t; }
+};
+
+// The tests' window onto a Viewer's parts: its widgets, its models, its transport and its job, each the
+// Viewer's own, so a test drives them as the Viewer's wiring does.
 struct ViewerProbe {
     explicit ViewerProbe(Viewer &v)
         : window(v.window.get()), inspector(v.inspector), surface(v.window->surface),
           openButton(v.window->openButton), filename(v.window->filename), empty(v.window->empty),
-          elapsed(v.window->elapsed), seek(v.window->seek), toggle(v.window->toggle), player(v.player),
-          timer(v.timer.get()), currentURL(v.currentURL), noteStore(v.noteStore), noteDraft(v.noteDraft),
-          notesWritable(v.notesWritable), speech(v.speech), preview(v.preview), job(v.job), mediaLength(v.mediaLength),
-          mediaHasVideo(v.mediaHasVideo), availableTime(v.availableTime), pendingSeek(v.pendingSeek),
-          pendingPause(v.pendingPause), reportedError(v.reportedError), smoke(v.smoke), timecode(v.window->timecode),
-          badge(v.window->badge), mute(v.window->mute), volume(v.window->volume), slider(v.window->seek),
-          frameRate(v.frameRate), heldTime(v.heldTime), markWaiting(v.markWaiting), speed(v.speed)
+          elapsed(v.window->elapsed), seek(v.window->seek), toggle(v.window->toggle), timer(v.timer.get()),
+          timecode(v.window->timecode), badge(v.window->badge), mute(v.window->mute), volume(v.window->volume),
+          slider(v.window->seek), transport(v.transport), notes(v.notes), speech(v.speech), effects(v.effects),
+          jobs(v.jobs), notesActions(v.notesActions), smoke(v.smoke), player(v.transport.engine())
     {
     }
 
@@ -34,31 +36,22 @@ struct ViewerProbe {
     QLabel *elapsed;
     QSlider *seek;
     QPushButton *toggle;
-    std::unique_ptr<Player> &player;
     QTimer *timer;
-    std::optional<QString> &currentURL;
-    ReviewStore &noteStore;
-    std::optional<NoteDraft> &noteDraft;
-    bool &notesWritable;
-    std::optional<SpeechResult> &speech;
-    std::optional<PreviewShown> &preview;
-    std::shared_ptr<RenderJob> &job;
-    qint64 &mediaLength;
-    bool &mediaHasVideo;
-    qint64 &availableTime;
-    std::optional<qint64> &pendingSeek;
-    bool &pendingPause;
-    bool &reportedError;
-    SmokeCheck &smoke;
     QLabel *timecode;
     QLabel *badge;
     QPushButton *mute;
     QSlider *volume;
     NoteSlider *slider;
-    std::optional<EditRate> &frameRate;
-    std::optional<qint64> &heldTime;
-    bool &markWaiting;
-    double &speed;
+    Transport &transport;
+    NotesModel &notes;
+    SpeechModel &speech;
+    EffectsModel &effects;
+    JobController &jobs;
+    NotesController &notesActions;
+    SmokeCheck &smoke;
+    PlaybackEngine *player; // none when libVLC could not start
+
+    void setPlayhead(qint64 t) { TransportProbe::setPlayhead(transport, t); }
 };
 
 inline ViewerProbe probe(Viewer &v) { return ViewerProbe(v); }

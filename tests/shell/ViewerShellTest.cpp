@@ -2,8 +2,8 @@
 #include "ViewerHarness.h"
 
 #include "inspector/ReviewPanel.h"
-#include "shell/Player.h"
-#include "shell/VideoSurface.h"
+#include "playback/VlcEngine.h"
+#include "playback/VideoSurface.h"
 #include "speech/SpeechLanguages.h"
 
 #include <QAction>
@@ -52,7 +52,7 @@ TEST(Shell, WrongCommandLinesOpenNothing)
     for (const QStringList &arguments : wrong) {
         ViewerHarness h(arguments);
         ViewerHarness::runTicks(3);
-        EXPECT_FALSE(probe(h).currentURL) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(probe(h).transport.media()) << arguments.join(' ').toStdString();
         EXPECT_EQ(probe(h).filename->text(), QString("No file open"));
         EXPECT_EQ(probe(h).empty->text(), QString("Open a video or audio file"));
         EXPECT_FALSE(probe(h).smoke.url);
@@ -73,9 +73,9 @@ TEST(Shell, StartsWithTheInitialState)
     for (const SpeechLanguage &language : speechLanguages())
         languageCodes << language.code;
     EXPECT_EQ(languageCodes, QStringList({"auto", "en", "hi"}));
-    EXPECT_TRUE(probe(h).noteStore.root.endsWith("/Ostrivan/Review Notes"));
-    EXPECT_EQ(probe(h).availableTime, -1);
-    EXPECT_TRUE(probe(h).notesWritable);
+    EXPECT_TRUE(probe(h).notes.store.root.endsWith("/Ostrivan/Review Notes"));
+    EXPECT_EQ(probe(h).transport.availableTime(), -1);
+    EXPECT_TRUE(probe(h).notes.writable());
     EXPECT_EQ(probe(h).inspector->draft->text(), QString("Open a file to start reviewing."));
     ASSERT_TRUE(probe(h).player);
     EXPECT_EQ(probe(h).player->volume(), 85);
@@ -120,19 +120,19 @@ TEST(Shell, OpenPanelOpensTheChosenFileUnlessAJobRuns)
     h.answerOpen(std::nullopt); // cancelled
     probe(h).openButton->click();
     EXPECT_EQ(h.asked().openPanels, 1);
-    EXPECT_FALSE(probe(h).currentURL);
+    EXPECT_FALSE(probe(h).transport.media());
 
     h.answerOpen(media->video);
     probe(h).openButton->click();
-    EXPECT_EQ(probe(h).currentURL, media->video);
+    EXPECT_EQ(probe(h).transport.media(), media->video);
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
 
-    probe(h).job = std::make_shared<RenderJob>();
+    probe(h).jobs.begin("Rendering…");
     h->openFile();
     EXPECT_EQ(h.asked().openPanels, 2) << "a panel was shown while a job runs";
     h->openMedia(media->audio);
-    EXPECT_EQ(probe(h).currentURL, media->video) << "openMedia acted while a job runs";
-    probe(h).job.reset();
+    EXPECT_EQ(probe(h).transport.media(), media->video) << "openMedia acted while a job runs";
+    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
@@ -142,15 +142,15 @@ TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video), QUrl::fromLocalFile(media->audio)}));
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->directory)}));
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl("https://example.invalid/a.mp4")}));
-    EXPECT_FALSE(probe(h).currentURL);
+    EXPECT_FALSE(probe(h).transport.media());
 
     EXPECT_TRUE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->audio)}));
-    EXPECT_EQ(probe(h).currentURL, media->audio);
+    EXPECT_EQ(probe(h).transport.media(), media->audio);
 
-    probe(h).job = std::make_shared<RenderJob>();
+    probe(h).jobs.begin("Rendering…");
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video)}));
-    EXPECT_EQ(probe(h).currentURL, media->audio);
-    probe(h).job.reset();
+    EXPECT_EQ(probe(h).transport.media(), media->audio);
+    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, AboutNamesTheLibVLCVersion)
@@ -162,7 +162,7 @@ TEST(Shell, AboutNamesTheLibVLCVersion)
     const AlertRequest &alert = h.asked().alerts.first();
     EXPECT_EQ(alert.message, QString("Ostrivan Media Viewer"));
     EXPECT_EQ(alert.buttons, QStringList({"OK"}));
-    EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(Player::version())));
+    EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(VlcEngine::version())));
 }
 
 TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
@@ -174,25 +174,24 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
     QProcess child;
     child.start("sleep", {"30"});
     ASSERT_TRUE(child.waitForStarted());
-    probe(h).job = std::make_shared<RenderJob>();
-    probe(h).job->active = pid_t(child.processId());
+    probe(h).jobs.begin("Rendering…");
+    probe(h).jobs.current()->active = pid_t(child.processId());
 
     QTemporaryDir scratch;
     const QString previewDir = scratch.path() + "/.ostrivan-preview";
     ASSERT_TRUE(QDir().mkpath(previewDir));
     ASSERT_TRUE(QFile(previewDir + "/preview.wav").open(QIODevice::WriteOnly));
-    probe(h).preview = PreviewShown{previewDir + "/preview.wav", 1000};
+    probe(h).effects.replacePreview(PreviewShown{previewDir + "/preview.wav", 1000});
 
     h->terminate();
     EXPECT_FALSE(probe(h).timer->isActive());
-    EXPECT_TRUE(probe(h).job->cancelled);
+    EXPECT_TRUE(probe(h).jobs.current()->cancelled);
     ASSERT_TRUE(child.waitForFinished(5000)) << "the job's child was not asked to stop";
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(QDir(previewDir).exists());
-    EXPECT_TRUE(probe(h).preview) << "the preview record itself stays";
+    EXPECT_TRUE(probe(h).effects.preview()) << "the preview record itself stays";
     EXPECT_NE(h.playerState(), PlayerState::Playing);
-    probe(h).job.reset();
-    probe(h).preview.reset();
+    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)
@@ -202,16 +201,15 @@ TEST(Shell, OpeningAnotherFileEndsAShownPreview)
     QTemporaryDir scratch;
     const QString previewDir = scratch.path() + "/.ostrivan-preview";
     ASSERT_TRUE(QDir().mkpath(previewDir));
-    probe(h).preview = PreviewShown{previewDir + "/preview.mp4", 0};
-    probe(h).speech = SpeechResult{"1\r\n", {SpeechClip{0, 1000, "hello"}}};
-    probe(h).inspector->setClips(probe(h).speech->clips);
+    probe(h).effects.replacePreview(PreviewShown{previewDir + "/preview.mp4", 0});
+    probe(h).speech.setResult(SpeechResult{"1\r\n", {SpeechClip{0, 1000, "hello"}}});
 
     h->openMedia(media->audio);
-    EXPECT_FALSE(probe(h).preview);
+    EXPECT_FALSE(probe(h).effects.preview());
     EXPECT_FALSE(QDir(previewDir).exists());
-    EXPECT_FALSE(probe(h).speech);
+    EXPECT_FALSE(probe(h).speech.result());
     EXPECT_TRUE(probe(h).inspector->clips().isEmpty());
-    EXPECT_EQ(probe(h).currentURL, media->audio);
+    EXPECT_EQ(probe(h).transport.media(), media->audio);
     EXPECT_EQ(probe(h).inspector->draft->text(), QString("Mark the playhead, then write a note."));
 }
 
@@ -220,12 +218,12 @@ TEST(Shell, WithoutAPlayerNothingPlaysAndTheSmokeTestTimesOut)
     REQUIRE_MEDIA(media);
     ViewerHarness h;
     ASSERT_TRUE(probe(h).player);
-    probe(h).player.reset(); // as when libVLC could not start
+    probe(h).transport.setEngine(nullptr); // as when libVLC could not start
     std::vector<std::pair<QString, int>> verdicts;
     probe(h).smoke.end = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
     probe(h).smoke.url = media->video;
     h->openMedia(media->video);
-    EXPECT_FALSE(probe(h).currentURL);
+    EXPECT_FALSE(probe(h).transport.media());
     EXPECT_EQ(probe(h).filename->text(), QString("No file open"));
     probe(h).toggle->click();
     h->seekToTime(1000);

@@ -54,7 +54,7 @@ protected:
         viewer = std::make_unique<Viewer>(std::move(fake));
         viewer->launch({}, QDir::currentPath());
         viewer->openMedia(media);
-        ASSERT_EQ(probe(viewer).currentURL, media);
+        ASSERT_EQ(probe(viewer).transport.media(), media);
     }
     void TearDown() override
     {
@@ -69,12 +69,12 @@ protected:
     void setMode(const QByteArray &mode) { testsupport::writeAll(enginesDirectory() + "/mode", mode); }
     bool waitForIdle(int timeoutMs = 60000)
     {
-        return ViewerHarness::waitFor([this] { return !probe(viewer).job; }, timeoutMs);
+        return ViewerHarness::waitFor([this] { return !probe(viewer).jobs.current(); }, timeoutMs);
     }
     void analyzeAndWait()
     {
         viewer->analyzeSpeech();
-        ASSERT_TRUE(probe(viewer).job);
+        ASSERT_TRUE(probe(viewer).jobs.current());
         EXPECT_EQ(status(), "Analyzing speech locally…");
         ASSERT_TRUE(waitForIdle());
     }
@@ -95,8 +95,8 @@ TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
     EXPECT_EQ(status(), "Captions and speech clips ready.");
     EXPECT_EQ(probe(viewer).inspector->status->toolTip(), status());
     EXPECT_EQ(testsupport::readAll(enginesDirectory() + "/language-seen"), "hi");
-    ASSERT_TRUE(probe(viewer).speech);
-    EXPECT_EQ(probe(viewer).speech->srt, fakeCaptions);
+    ASSERT_TRUE(probe(viewer).speech.result());
+    EXPECT_EQ(probe(viewer).speech.result()->srt, fakeCaptions);
     ASSERT_EQ(probe(viewer).inspector->clips().size(), 1);
     EXPECT_EQ(probe(viewer).inspector->clips()[0].start, 150);
     EXPECT_EQ(probe(viewer).inspector->clips()[0].text, "Hello there. General Kenobi.");
@@ -106,7 +106,7 @@ TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
 
     probe(viewer).inspector->language->setCurrentIndex(1);
     viewer->languageChanged();
-    EXPECT_FALSE(probe(viewer).speech);
+    EXPECT_FALSE(probe(viewer).speech.result());
     EXPECT_TRUE(probe(viewer).inspector->clips().isEmpty());
     EXPECT_EQ(probe(viewer).inspector->clipsTable->model()->rowCount(), 0);
     EXPECT_FALSE(probe(viewer).inspector->saveSRT->isEnabled());
@@ -115,14 +115,14 @@ TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
 TEST_F(SpeechWorkflow, AFailedOrCancelledAnalysisKeepsTheEarlierResult)
 {
     analyzeAndWait();
-    ASSERT_TRUE(probe(viewer).speech);
+    ASSERT_TRUE(probe(viewer).speech.result());
     const QList<SpeechClip> before = probe(viewer).inspector->clips();
 
     setMode("fail");
     analyzeAndWait();
     EXPECT_EQ(status(), "whisper_init: failed to load model");
     EXPECT_EQ(probe(viewer).inspector->clips(), before);
-    EXPECT_TRUE(probe(viewer).speech);
+    EXPECT_TRUE(probe(viewer).speech.result());
 
     setMode("emptysrt");
     analyzeAndWait();
@@ -146,7 +146,7 @@ TEST_F(SpeechWorkflow, MissingModelShowsTheLocatorsMessageAndStartsNothing)
 {
     QFile::remove(enginesDirectory() + "/ggml-tiny.bin");
     viewer->analyzeSpeech();
-    EXPECT_FALSE(probe(viewer).job);
+    EXPECT_FALSE(probe(viewer).jobs.current());
     EXPECT_EQ(status(), "The local speech engine or model is missing. Reinstall this preview.");
 }
 
@@ -182,14 +182,14 @@ TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingEls
     ASSERT_TRUE(viewer->selectedClip());
 
     viewer->previewClip();
-    ASSERT_TRUE(probe(viewer).job);
+    ASSERT_TRUE(probe(viewer).jobs.current());
     EXPECT_EQ(status(), "Preparing clip preview…");
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Playing the rendered preview.");
-    ASSERT_TRUE(probe(viewer).preview);
-    EXPECT_EQ(probe(viewer).preview->start, 150);
-    EXPECT_TRUE(QFile::exists(probe(viewer).preview->url));
-    EXPECT_EQ(probe(viewer).currentURL, media);
+    ASSERT_TRUE(probe(viewer).effects.preview());
+    EXPECT_EQ(probe(viewer).effects.preview()->start, 150);
+    EXPECT_TRUE(QFile::exists(probe(viewer).effects.preview()->url));
+    EXPECT_EQ(probe(viewer).transport.media(), media);
 
     // Analysing while the preview plays reads the media itself, with no duration: clip ends are not capped
     // at the 4 s media (nor at the preview's length).
@@ -237,17 +237,17 @@ TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
 
     viewer->openMedia(sample);
     viewer->analyzeSpeech();
-    ASSERT_TRUE(probe(viewer).job);
+    ASSERT_TRUE(probe(viewer).jobs.current());
     ASSERT_TRUE(waitForIdle(300000));
     // The test model's words are meaningless: only the outcome's shape is certain.
     const QStringList outcomes{"Captions and speech clips ready.", "Captions ready. No excerpt candidates.",
                                "No speech was detected. Try a file with clearer dialogue."};
     EXPECT_TRUE(outcomes.contains(status())) << status().toStdString();
     std::cout << "real recogniser outcome: " << status().toStdString() << "\n";
-    if (probe(viewer).speech) {
-        EXPECT_FALSE(probe(viewer).speech->srt.isEmpty());
-        EXPECT_TRUE(probe(viewer).speech->srt.contains("-->"));
-        for (const SpeechClip &clip : probe(viewer).speech->clips) {
+    if (probe(viewer).speech.result()) {
+        EXPECT_FALSE(probe(viewer).speech.result()->srt.isEmpty());
+        EXPECT_TRUE(probe(viewer).speech.result()->srt.contains("-->"));
+        for (const SpeechClip &clip : probe(viewer).speech.result()->clips) {
             EXPECT_LE(0, clip.start);
             EXPECT_LT(clip.start, clip.end);
             EXPECT_LE(clip.end, 11500);

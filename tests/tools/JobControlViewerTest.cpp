@@ -36,19 +36,19 @@ TEST(JobControl, OneJobAtATimeWithItsStatusAndSpinner)
             finished = true;
             probe(v).inspector->setStatus("Playing the rendered preview.");
         });
-    ASSERT_TRUE(probe(v).job);
+    ASSERT_TRUE(probe(v).jobs.current());
     EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
     EXPECT_EQ(probe(v).inspector->status->toolTip(), "Rendering up to 8 seconds…");
     EXPECT_FALSE(probe(v).inspector->spinner->isHidden());
     EXPECT_FALSE(probe(v).inspector->cancel->isHidden());
-    const auto first = probe(v).job;
+    const auto first = probe(v).jobs.current();
 
     v.startJob("Second", [&](RenderJob &) { ++secondRan; }, [] {});
-    EXPECT_EQ(probe(v).job, first);
+    EXPECT_EQ(probe(v).jobs.current(), first);
     EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
 
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
     EXPECT_TRUE(finished);
     EXPECT_EQ(secondRan, 0);
     EXPECT_EQ(status(v), "Playing the rendered preview.");
@@ -67,12 +67,12 @@ TEST(JobControl, CancelShowsCancellingThenJobCancelled)
         "Rendering the export…", [&](RenderJob &job) { runTool(slow, {}, dir.filePath("effect.log"), job); },
         [&] { finished = true; });
     ASSERT_TRUE(ViewerHarness::waitFor([&] {
-        std::lock_guard guard(probe(v).job->lock);
-        return probe(v).job->active > 0;
+        std::lock_guard guard(probe(v).jobs.current()->lock);
+        return probe(v).jobs.current()->active > 0;
     }));
     v.cancelJob();
     EXPECT_EQ(status(v), "Cancelling…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 20000));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 20000));
     EXPECT_EQ(status(v), "Job cancelled.");
     EXPECT_FALSE(finished);
     EXPECT_TRUE(probe(v).inspector->spinner->isHidden());
@@ -94,7 +94,7 @@ TEST(JobControl, ALateCancelLetsTheResultStand)
     v.cancelJob();
     EXPECT_EQ(status(v), "Cancelling…");
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
     EXPECT_EQ(status(v), "Export complete.");
 }
 
@@ -103,14 +103,14 @@ TEST(JobControl, AFailureShowsItsTextAndTheNextJobStartsAtOnce)
     ViewerHarness h;
     Viewer &v = h.viewer();
     v.startJob("Rendering…", [](RenderJob &) { throw ReviewError{"Conversion failed!"}; }, [] { FAIL(); });
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
     EXPECT_EQ(status(v), "Conversion failed!");
     EXPECT_EQ(probe(v).inspector->status->toolTip(), "Conversion failed!");
 
     bool second = false;
     v.startJob("Again", [](RenderJob &) {}, [&] { second = true; });
-    ASSERT_TRUE(probe(v).job);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }));
+    ASSERT_TRUE(probe(v).jobs.current());
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
     EXPECT_TRUE(second);
 }
 
@@ -120,7 +120,7 @@ TEST(JobControl, CancelWithoutAJobOnlySaysCancelling)
     probe(h).inspector->setStatus("Note saved on this device.");
     h->cancelJob();
     EXPECT_EQ(status(h.viewer()), "Cancelling…");
-    EXPECT_FALSE(probe(h).job);
+    EXPECT_FALSE(probe(h).jobs.current());
 }
 
 TEST(JobControl, ATypedJobHandsItsResultToTheFinish)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notes/Timecode.h"
+#include "common/Timecode.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,11 +1,12 @@
-#include "inspector/ReviewPanel.h"
-#include "shell/Viewer.h"
+#include "tools/ExportWriter.h"
+
+#include "common/Dialogs.h"
+#include "common/StatusLine.h"
 #include "tools/ScratchFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QPointer>
 
 namespace {
@@ -30,24 +31,30 @@ QString nameFilterFor(const QString &extension)
 
 } // namespace
 
-void Viewer::chooseExportDestination(const QString &baseName, const QString &extension,
+ExportWriter::ExportWriter(Dialogs &dialogs, StatusLine &status, QObject *parent)
+    : QObject(parent), dialogs(dialogs), status(status)
+{
+}
+
+void ExportWriter::chooseDestination(const QString &baseName, const QString &extension,
                                      std::function<void(const QString &)> chosen)
 {
-    if (!launched)
+    QWidget *window = dialogs.window();
+    if (!window)
         return;
     SaveRequest request;
     request.proposedName = baseName + QLatin1Char('.') + extension;
     request.nameFilter = nameFilterFor(extension);
     request.defaultSuffix = extension;
-    QPointer<Viewer> self(this);
-    dialogs().chooseSaveFile(dialogParent(), request,
+    QPointer<ExportWriter> self(this);
+    dialogs.provider.chooseSaveFile(window, request,
                              [self, chosen = std::move(chosen)](std::optional<QString> destination) {
                                  if (self && destination && !destination->isEmpty())
                                      chosen(*destination);
                              });
 }
 
-void Viewer::writeExport(const QByteArray &bytes, const QString &destination, const QString &successMessage)
+void ExportWriter::write(const QByteArray &bytes, const QString &destination, const QString &successMessage)
 {
     bool done = false;
     try {
@@ -67,6 +74,6 @@ void Viewer::writeExport(const QByteArray &bytes, const QString &destination, co
     } catch (...) {
     }
     // The underlying error is not shown: the reviewer's way out is another name.
-    inspector->setStatus(done ? successMessage
+    status.set(done ? successMessage
                               : QStringLiteral("Could not export. Choose a new filename and try again."));
 }

@@ -1,4 +1,4 @@
-#include "notes/TimeForms.h"
+#include "common/TimeForms.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "notes/Timecode.h"
+#include "common/Timecode.h"
 
 #include <QRegularExpression>
 

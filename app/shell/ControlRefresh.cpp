@@ -11,18 +11,18 @@
 ControlInputs Viewer::controlInputs() const
 {
     ControlInputs in;
-    in.mediaOpen = currentURL.has_value();
-    in.jobRunning = job != nullptr;
-    in.previewShown = preview.has_value();
-    in.availableTime = availableTime;
-    in.notesWritable = notesWritable;
-    in.draftOpen = noteDraft.has_value();
-    in.mediaHasVideo = mediaHasVideo;
-    in.speechPresent = speech.has_value();
-    in.noteCount = int(inspector->notes().size());
+    in.mediaOpen = transport.media().has_value();
+    in.jobRunning = jobs.running();
+    in.previewShown = effects.preview().has_value();
+    in.availableTime = transport.availableTime();
+    in.notesWritable = notes.writable();
+    in.draftOpen = notes.draft().has_value();
+    in.mediaHasVideo = transport.mediaHasVideo();
+    in.speechPresent = speech.result().has_value();
+    in.noteCount = int(notes.notes().size());
     in.noteSelected = selectedNote().has_value();
     in.clipSelected = selectedClip().has_value();
-    in.selectedEffect = inspector->effect->currentIndex();
+    in.selectedEffect = effects.selectedEffect();
     return in;
 }
 
@@ -48,12 +48,4 @@ void Viewer::refreshControls()
     p->exportClip->setEnabled(s.exportClip);
     p->original->setHidden(s.originalHidden);
     p->cancel->setHidden(s.cancelHidden);
-}
-
-std::optional<SpeechClip> Viewer::selectedClip() const
-{
-    const int row = ReviewPanel::selectedRow(inspector->clipsTable);
-    if (row < 0 || row >= inspector->clips().size())
-        return std::nullopt;
-    return inspector->clips().at(row);
 }

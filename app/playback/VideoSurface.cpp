@@ -1,5 +1,5 @@
-#include "shell/VideoSurface.h"
-#include "shell/Colours.h"
+#include "playback/VideoSurface.h"
+#include "common/Colours.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "shell/MediaAlias.h"
+#include "common/MediaAlias.h"
 
-#include "notes/UniqueFd.h"
+#include "common/UniqueFd.h"
 
 #include <QFile>
 #include <QFileInfo>

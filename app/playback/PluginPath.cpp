@@ -1,4 +1,4 @@
-#include "shell/PluginPath.h"
+#include "playback/PluginPath.h"
 
 #include <QSettings>
 

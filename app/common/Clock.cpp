@@ -1,4 +1,4 @@
-#include "shell/Clock.h"
+#include "common/Clock.h"
 
 QString formatClock(qint64 t)
 {

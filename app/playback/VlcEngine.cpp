@@ -1,7 +1,7 @@
-#include "shell/Player.h"
+#include "playback/VlcEngine.h"
 
-#include "shell/FrameClock.h"
-#include "shell/VideoSurface.h"
+#include "common/FrameClock.h"
+#include "playback/VideoSurface.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ void chooseLogs(libvlc_instance_t *instance)
 
 } // namespace
 
-struct Player::Handles {
+struct VlcEngine::Handles {
     // Written by libVLC's event thread: its last time and when it arrived (steady clock, ns). Declared first
     // so they outlive the media player whose events write them.
     std::atomic<qint64> lastTime{-1};
@@ -74,22 +74,25 @@ qint64 steadyNs()
 
 void timeChanged(const libvlc_event_t *event, void *opaque)
 {
-    auto *handles = static_cast<Player::Handles *>(opaque);
+    auto *handles = static_cast<VlcEngine::Handles *>(opaque);
     handles->lastTimeAt.store(steadyNs());
     handles->lastTime.store(event->u.media_player_time_changed.new_time);
 }
 } // namespace
 
-Player::Player(std::unique_ptr<Handles> handles) : h(std::move(handles)) {}
+VlcEngine::VlcEngine(std::unique_ptr<Handles> handles, VideoSurface &surface)
+    : h(std::move(handles)), surface(surface)
+{
+}
 
-Player::~Player() = default;
+VlcEngine::~VlcEngine() = default;
 
-const char *Player::version()
+const char *VlcEngine::version()
 {
     return libvlc_get_version();
 }
 
-std::unique_ptr<Player> Player::create()
+std::unique_ptr<VlcEngine> VlcEngine::create(VideoSurface &surface)
 {
     static constexpr std::array<const char *, 4> options{"--ignore-config", "--no-media-library",
                                                          "--no-video-title-show", "--no-osd"};
@@ -111,10 +114,10 @@ std::unique_ptr<Player> Player::create()
         return nullptr;
     libvlc_event_attach(libvlc_media_player_event_manager(handles->player.get()), libvlc_MediaPlayerTimeChanged,
                         &timeChanged, handles.get());
-    return std::unique_ptr<Player>(new Player(std::move(handles)));
+    return std::unique_ptr<VlcEngine>(new VlcEngine(std::move(handles), surface));
 }
 
-bool Player::playFile(const QString &url, VideoSurface &surface)
+bool VlcEngine::playFile(const QString &url)
 {
     // Only local files: a web address or an empty location is refused without touching the player.
     if (!QDir::isAbsolutePath(url))
@@ -139,13 +142,13 @@ bool Player::playFile(const QString &url, VideoSurface &surface)
     return libvlc_media_player_play(player) == 0;
 }
 
-void Player::unload()
+void VlcEngine::unload()
 {
     libvlc_media_player_stop(h->player.get());
     libvlc_media_player_set_media(h->player.get(), nullptr);
 }
 
-void Player::detach(VideoSurface &surface)
+void VlcEngine::detach()
 {
     libvlc_media_player_stop(h->player.get());
     if (VideoSurface::drawsNatively())
@@ -154,7 +157,7 @@ void Player::detach(VideoSurface &surface)
         surface.clearFrame(); // the callbacks stay installed (they never open a window); only the picture goes
 }
 
-PlayerState Player::state() const
+PlayerState VlcEngine::state() const
 {
     switch (libvlc_media_player_get_state(h->player.get())) {
     case libvlc_Opening: return PlayerState::Opening;
@@ -169,7 +172,7 @@ PlayerState Player::state() const
     return PlayerState::Idle;
 }
 
-QString Player::mediaLocation() const
+QString VlcEngine::mediaLocation() const
 {
     const std::unique_ptr<libvlc_media_t, MediaRelease> media(libvlc_media_player_get_media(h->player.get()));
     if (!media)
@@ -178,8 +181,8 @@ QString Player::mediaLocation() const
     return location ? QString::fromUtf8(location.get()) : QString();
 }
 
-qint64 Player::time() const { return libvlc_media_player_get_time(h->player.get()); }
-qint64 Player::timeNow() const
+qint64 VlcEngine::time() const { return libvlc_media_player_get_time(h->player.get()); }
+qint64 VlcEngine::timeNow() const
 {
     const qint64 last = h->lastTime.load();
     if (!isPlaying() || last < 0)
@@ -188,24 +191,24 @@ qint64 Player::timeNow() const
     return last + qint64(double(since) / 1e6 * rate());
 }
 
-qint64 Player::length() const { return libvlc_media_player_get_length(h->player.get()); }
-double Player::position() const { return double(libvlc_media_player_get_position(h->player.get())); }
-bool Player::isSeekable() const { return libvlc_media_player_is_seekable(h->player.get()) != 0; }
-bool Player::isPlaying() const { return libvlc_media_player_is_playing(h->player.get()) != 0; }
-bool Player::hasVideo() const { return libvlc_media_player_has_vout(h->player.get()) != 0; }
-void Player::play() { libvlc_media_player_play(h->player.get()); }
-void Player::setPaused(bool paused) { libvlc_media_player_set_pause(h->player.get(), paused ? 1 : 0); }
-void Player::stop() { libvlc_media_player_stop(h->player.get()); }
-void Player::setTime(qint64 ms) { libvlc_media_player_set_time(h->player.get(), ms); }
-void Player::setPosition(double fraction) { libvlc_media_player_set_position(h->player.get(), float(fraction)); }
-int Player::volume() const { return libvlc_audio_get_volume(h->player.get()); }
-void Player::setVolume(int percent) { libvlc_audio_set_volume(h->player.get(), percent); }
-bool Player::isMuted() const { return libvlc_audio_get_mute(h->player.get()) == 1; }
-void Player::setMuted(bool muted) { libvlc_audio_set_mute(h->player.get(), muted ? 1 : 0); }
-double Player::rate() const { return double(libvlc_media_player_get_rate(h->player.get())); }
-void Player::setRate(double rate) { libvlc_media_player_set_rate(h->player.get(), float(rate)); }
+qint64 VlcEngine::length() const { return libvlc_media_player_get_length(h->player.get()); }
+double VlcEngine::position() const { return double(libvlc_media_player_get_position(h->player.get())); }
+bool VlcEngine::isSeekable() const { return libvlc_media_player_is_seekable(h->player.get()) != 0; }
+bool VlcEngine::isPlaying() const { return libvlc_media_player_is_playing(h->player.get()) != 0; }
+bool VlcEngine::hasVideo() const { return libvlc_media_player_has_vout(h->player.get()) != 0; }
+void VlcEngine::play() { libvlc_media_player_play(h->player.get()); }
+void VlcEngine::setPaused(bool paused) { libvlc_media_player_set_pause(h->player.get(), paused ? 1 : 0); }
+void VlcEngine::stop() { libvlc_media_player_stop(h->player.get()); }
+void VlcEngine::setTime(qint64 ms) { libvlc_media_player_set_time(h->player.get(), ms); }
+void VlcEngine::setPosition(double fraction) { libvlc_media_player_set_position(h->player.get(), float(fraction)); }
+int VlcEngine::volume() const { return libvlc_audio_get_volume(h->player.get()); }
+void VlcEngine::setVolume(int percent) { libvlc_audio_set_volume(h->player.get(), percent); }
+bool VlcEngine::isMuted() const { return libvlc_audio_get_mute(h->player.get()) == 1; }
+void VlcEngine::setMuted(bool muted) { libvlc_audio_set_mute(h->player.get(), muted ? 1 : 0); }
+double VlcEngine::rate() const { return double(libvlc_media_player_get_rate(h->player.get())); }
+void VlcEngine::setRate(double rate) { libvlc_media_player_set_rate(h->player.get(), float(rate)); }
 
-std::optional<EditRate> Player::frameRate() const
+std::optional<EditRate> VlcEngine::frameRate() const
 {
     const std::unique_ptr<libvlc_media_t, MediaRelease> media(libvlc_media_player_get_media(h->player.get()));
     if (!media)

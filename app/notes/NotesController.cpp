@@ -1,0 +1,282 @@
+#include "notes/NotesController.h"
+
+#include "common/BaseName.h"
+#include "common/Dialogs.h"
+#include "common/FailureText.h"
+#include "common/MediaAlias.h"
+#include "common/StatusLine.h"
+#include "notes/NoteChanges.h"
+#include "notes/NoteExports.h"
+#include "notes/NoteText.h"
+#include "playback/Transport.h"
+#include "tools/ExportWriter.h"
+#include "tools/JobController.h"
+
+#include <QPointer>
+
+namespace {
+
+QString describe(std::exception_ptr failure)
+{
+    return failureText(failure, QStringLiteral("Unknown error"));
+}
+
+bool deletedElsewhere(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ReviewError &e) {
+        return e.message == noteDeletedElsewhereMessage;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+NotesController::NotesController(NotesModel &model, Transport &transport, JobController &jobs, StatusLine &status,
+                                 Dialogs &dialogs, ExportWriter &exports, QObject *parent)
+    : QObject(parent), model(model), transport(transport), jobs(jobs), status(status), dialogs(dialogs),
+      exports(exports)
+{
+    watch.setInterval(200);
+    connect(&watch, &QTimer::timeout, this, [this] { reloadChangedNotes(); });
+    watch.start();
+    // A mark made while playing takes the frame the pause settles on.
+    connect(&transport, &Transport::markHeld, this, [this](qint64 time) {
+        if (this->model.draft() && !this->model.draft()->id)
+            this->model.setDraft(NoteDraft{time, std::nullopt});
+    });
+}
+
+void NotesController::clearNoteEditor()
+{
+    model.setDraft(std::nullopt);
+    emit noteFieldText(QString());
+}
+
+void NotesController::closeNoteEditor()
+{
+    if (!model.draft())
+        return;
+    clearNoteEditor();
+    // The note field is disabled now; the focus goes where the notes are.
+    emit focusNotesTable();
+}
+
+void NotesController::loadNotes(const QString &url)
+{
+    model.reset(url);
+    try {
+        // Stamped before reading: a write in between only causes one extra reload.
+        const NotesFileStamp stamp = model.store.stamp(url);
+        model.setNotes(model.store.load(url), stamp);
+    } catch (...) {
+        // The unreadable file is never written again while this media stays open.
+        model.setWritable(false);
+        status.set(QStringLiteral("Saved notes could not be read. The existing file was preserved."));
+        return;
+    }
+    clearNoteEditor();
+    status.set(QString());
+}
+
+bool NotesController::markAllowed() const
+{
+    return transport.engine() && transport.media() && !jobs.running() && !transport.showingPreview()
+           && transport.availableTime() >= 0 && model.writable();
+}
+
+void NotesController::markTime()
+{
+    // The menu item answers whatever the button's state, so the button's rule is checked here.
+    if (!markAllowed())
+        return;
+    model.setDraft(NoteDraft{transport.holdCurrentFrame(), std::nullopt});
+    emit focusNoteField();
+}
+
+void NotesController::editNote(const std::optional<ReviewNote> &note)
+{
+    if (!note || !model.writable())
+        return;
+    model.setDraft(NoteDraft{note->time, note->id});
+    emit noteFieldText(note->text);
+    if (dialogs.window())
+        emit focusNoteField();
+}
+
+void NotesController::saveNote(const QString &typed)
+{
+    const std::optional<QString> media = transport.media();
+    if (!model.draft() || !media || !model.writable() || jobs.running())
+        return;
+    const QString text = trimNoteText(typed);
+    if (text.isEmpty()) {
+        status.set(QStringLiteral("Enter a note before saving."));
+        return;
+    }
+    if (noteTooLong(text)) {
+        status.set(noteTooLongMessage);
+        return;
+    }
+    // Applied to the file as it is now, so another window's notes are kept; an edited note goes by its id.
+    const NoteDraft draft = *model.draft();
+    const QUuid target = draft.id ? *draft.id : QUuid::createUuid();
+    StoredNotes stored;
+    try {
+        stored = model.store.update(*media, [&](ReviewNotes current) {
+            return draft.id ? withNoteText(std::move(current), target, text)
+                            : withNoteAdded(std::move(current), ReviewNote{target, draft.time, text});
+        });
+    } catch (...) {
+        if (!deletedElsewhere(std::current_exception())) {
+            status.set(QStringLiteral("Could not save the note. ") + describe(std::current_exception()));
+            return;
+        }
+        // The text stays in the field as a new note at the same time; Add keeps it, nothing comes back unasked.
+        model.setDraft(NoteDraft{draft.time, std::nullopt});
+        reloadChangedNotes(true);
+        status.set(noteDeletedElsewhereMessage);
+        return;
+    }
+    model.setNotes(stored.notes, stored.stamp);
+    clearNoteEditor();
+    emit selectNote(target);
+    status.set(QStringLiteral("Note saved on this device."));
+}
+
+void NotesController::deleteNote(const std::optional<ReviewNote> &note)
+{
+    const std::optional<QString> media = transport.media();
+    if (!note || !media || !dialogs.window() || !model.writable())
+        return;
+    AlertRequest alert;
+    alert.message = QStringLiteral("Delete this review note?");
+    alert.informative = note->text;
+    alert.buttons = {QStringLiteral("Delete"), QStringLiteral("Cancel")};
+    QPointer<NotesController> self(this);
+    const QUuid id = note->id;
+    dialogs.provider.showAlert(dialogs.window(), alert, [self, media = *media, id](AlertAnswer answer) {
+        // The reviewer may have opened another file while the alert was up.
+        if (answer.button != 0 || !self || self->transport.media() != media)
+            return;
+        StoredNotes stored;
+        try {
+            stored = self->model.store.update(media, [&](ReviewNotes current) { return withoutNote(std::move(current), id); });
+        } catch (...) {
+            const bool gone = deletedElsewhere(std::current_exception());
+            if (gone)
+                self->reloadChangedNotes(true);
+            self->status.set(gone ? noteDeletedElsewhereMessage
+                                  : QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
+            return;
+        }
+        self->model.setNotes(stored.notes, stored.stamp);
+        if (self->model.draft() && self->model.draft()->id == id)
+            self->clearNoteEditor();
+        self->status.set(QStringLiteral("Note deleted."));
+    });
+}
+
+// Another window (or process) rewrote this media's notes file, so the table shows the file again. The draft
+// and the selected note stay.
+void NotesController::reloadChangedNotes(bool always)
+{
+    const std::optional<QString> media = transport.media();
+    if (!media || !model.writable() || model.media() != media)
+        return;
+    const NotesFileStamp now = model.store.stamp(*media);
+    if (now == model.stamp() && !always)
+        return;
+    ReviewNotes notes;
+    try {
+        notes = model.store.load(*media);
+    } catch (...) {
+        return; // left to the next save, which reports it and writes nothing
+    }
+    model.setNotes(std::move(notes), now);
+}
+
+void NotesController::jumpToNote(const std::optional<ReviewNote> &note)
+{
+    if (note)
+        transport.seekToTime(note->time);
+}
+
+// Writes the bytes first, so a format's refusal shows before any save panel, then asks where they go.
+void NotesController::exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                               const NoteExportSettings &settings)
+{
+    QByteArray bytes;
+    try {
+        bytes = format.write(notes, settings);
+    } catch (const ReviewError &e) {
+        status.set(e.message);
+        return;
+    }
+    QPointer<ExportWriter> writer(&exports);
+    exports.chooseDestination(base + format.nameSuffix, format.extension,
+                              [writer, bytes, message = format.doneMessage](const QString &destination) {
+                                  if (writer)
+                                      writer->write(bytes, destination, message);
+                              });
+}
+
+// The one frame-rate question of every format that counts frames, and the EDL's timeline start with it.
+void NotesController::askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes,
+                                             const QString &base, NoteExportSettings settings,
+                                             std::optional<double> mediaFrameRate)
+{
+    QWidget *parent = dialogs.window();
+    if (!parent)
+        return;
+    const FrameRateMenu menu = frameRateMenu(mediaFrameRate);
+    AlertRequest alert;
+    alert.message = format.frameRateQuestion;
+    alert.informative = format.frameRateDetail;
+    alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    for (const auto &rate : menu.rates)
+        alert.choices.append(rate.title);
+    alert.selectedChoice = menu.selected;
+    if (format.asksTimelineStart) {
+        alert.fieldLabel = timelineStartLabel;
+        alert.fieldText = defaultTimelineStartText;
+    }
+    QPointer<NotesController> self(this);
+    // The catalogue lives as long as the program, so its entry may be held by address.
+    dialogs.provider.showAlert(parent, alert,
+                               [self, format = &format, notes, base, settings, rates = menu.rates](AlertAnswer answer) mutable {
+                                   if (answer.button != 0 || !self || answer.choice < 0 || answer.choice >= rates.size())
+                                       return;
+                                   settings.frameRate = rates[answer.choice].rate;
+                                   settings.timelineStart = answer.fieldText;
+                                   self->exportAs(*format, notes, base, settings);
+                               });
+}
+
+void NotesController::exportNotes(int index)
+{
+    const auto &formats = noteExportFormats();
+    const std::optional<QString> media = transport.media();
+    if (!media || jobs.running() || model.notes().isEmpty() || index < 0 || index >= formats.size())
+        return;
+    const NoteExportFormat &format = formats[index];
+    const ReviewNotes notes = model.notes(); // what is exported, whatever happens while dialogs are up
+    const QString base = baseName(mediaDisplayName(*media));
+    if (format.kind != NoteExportKind::notes) {
+        if (exportReport)
+            exportReport(format, notes, base);
+        return;
+    }
+    NoteExportSettings settings;
+    settings.title = base;
+    settings.media.path = *media;
+    settings.media.duration = transport.mediaLength(); // kept from the media itself, also while a preview plays
+    settings.media.hasVideo = transport.mediaHasVideo();
+    if (format.frameRateQuestion.isEmpty())
+        exportAs(format, notes, base, settings);
+    else
+        // The player does not read the media's frame rate yet; once it does, it goes here and is offered first.
+        askFrameRateThenExport(format, notes, base, settings, std::nullopt);
+}

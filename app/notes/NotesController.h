@@ -1,0 +1,72 @@
+#pragma once
+
+#include "notes/NoteExportFormats.h"
+#include "notes/NotesModel.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class Dialogs;
+class ExportWriter;
+class JobController;
+class StatusLine;
+class Transport;
+
+// The reviewer's note actions: mark, write, edit, delete, jump, export; and the watch on the notes file that
+// shows another window's changes.
+class NotesController final : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the review report of `notes` for the media under review, named from `base`.
+    using ReportExport = std::function<void(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base)>;
+
+    NotesController(NotesModel &model, Transport &transport, JobController &jobs, StatusLine &status,
+                    Dialogs &dialogs, ExportWriter &exports, QObject *parent = nullptr);
+
+    void setReportExport(ReportExport report) { exportReport = std::move(report); }
+
+    // Reads `url`'s notes once the player has accepted it.
+    void loadNotes(const QString &url);
+    void markTime();
+    // Saves the draft with `text` (the note field's text).
+    void saveNote(const QString &text);
+    void editNote(const std::optional<ReviewNote> &note);
+    void deleteNote(const std::optional<ReviewNote> &note);
+    void jumpToNote(const std::optional<ReviewNote> &note);
+    // Escape in the note field: drops the open draft or edit; saved notes stay as they are.
+    void closeNoteEditor();
+    // Ends the draft and empties the note field.
+    void clearNoteEditor();
+    // The export pop-up's format at `index` of the export catalogue.
+    void exportNotes(int index);
+    // The notes file, when another process changed it (or `always`).
+    void reloadChangedNotes(bool always = false);
+
+signals:
+    // The note field should show `text` (an edit) or nothing (the editor closed).
+    void noteFieldText(const QString &text);
+    // Where the keyboard focus should go next.
+    void focusNoteField();
+    void focusNotesTable();
+    // A note to select in the table (the one just saved).
+    void selectNote(const QUuid &id);
+
+private:
+    bool markAllowed() const;
+    void exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                  const NoteExportSettings &settings);
+    void askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                                NoteExportSettings settings, std::optional<double> mediaFrameRate);
+
+    NotesModel &model;
+    Transport &transport;
+    JobController &jobs;
+    StatusLine &status;
+    Dialogs &dialogs;
+    ExportWriter &exports;
+    ReportExport exportReport;
+    QTimer watch; // a stat per tick: cheap, and unlike a directory watch it sees a rename-replace as one change
+};

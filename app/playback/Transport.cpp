@@ -1,0 +1,502 @@
+#include "playback/Transport.h"
+
+#include "common/FrameClock.h"
+#include "common/MediaAlias.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+// Measured with libVLC 3.0: a seek made from about 30 ms after the pause shows its own picture.
+constexpr qint64 pauseSettleMs = 100;
+// A pause that has not arrived by then was overtaken (playback resumed, the media ended).
+constexpr qint64 pauseGiveUpMs = 3000;
+
+// A FIFO, a device, a socket or a directory: libVLC would wait on it, or read it without end, and never fail.
+// A missing path is left to the player, which reports it as it plays.
+bool existsButIsNoRegularFile(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+} // namespace
+
+Transport::Transport(QObject *parent) : QObject(parent) {}
+
+Transport::~Transport() = default;
+
+void Transport::setEngine(std::unique_ptr<PlaybackEngine> next)
+{
+    player = std::move(next);
+}
+
+// ---- What plays ----
+
+bool Transport::startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo)
+{
+    player->stop();
+    pendingSeek = seekTo;
+    pendingPause = seekTo.has_value();
+    settlingSeek.reset();
+    held.reset();
+    pauseEstimate.reset();
+    rate.reset();
+    markWaiting = false;
+    stepsWaiting = 0;
+    playhead = -1;
+    reportedError = false;
+    playedSinceLoad = false;
+    unplayable = false;
+    sourceTitle = title;
+    emit sourceLoading(title);
+    if (QDir::isAbsolutePath(source) && existsButIsNoRegularFile(source)) {
+        // Accepted as the media under review, and reported as unplayable by the next poll.
+        player->unload();
+        pendingSeek.reset();
+        pendingPause = false;
+        unplayable = true;
+        return true;
+    }
+    if (!player->playFile(source)) {
+        pendingSeek.reset();
+        pendingPause = false;
+        emit sourceRefused();
+        return false;
+    }
+    return true;
+}
+
+bool Transport::open(const QString &url)
+{
+    close();
+    if (!player || !startMedia(url, mediaDisplayName(url), std::nullopt))
+        return false;
+    currentURL = url;
+    return true;
+}
+
+void Transport::close()
+{
+    currentURL.reset();
+    previewSource.reset();
+    hasVideo = false;
+    knownLength = 0;
+}
+
+void Transport::showPreview(const QString &url, const QString &title)
+{
+    previewSource = url;
+    if (player)
+        startMedia(url, title, std::nullopt);
+}
+
+// ---- Commands ----
+
+void Transport::togglePlay()
+{
+    if (!player || !currentURL)
+        return;
+    const PlayerState now = player->state();
+    if (now == PlayerState::Ended || now == PlayerState::Error || unplayable) {
+        // Reload from the beginning rather than seek in a finished or failed media.
+        if (previewSource)
+            startMedia(*previewSource, sourceTitle, std::nullopt);
+        else
+            startMedia(*currentURL, mediaDisplayName(*currentURL), std::nullopt);
+        return;
+    }
+    if (now == PlayerState::Playing) {
+        pausePlayback();
+    } else if (now == PlayerState::Paused) {
+        held.reset();
+        // A jump still settling is made before playback resumes, so it is not lost.
+        if (settlingSeek) {
+            player->setTime(settlingSeek->time);
+            settlingSeek.reset();
+        }
+        player->setPaused(false);
+    } else {
+        player->play();
+    }
+}
+
+void Transport::seekToPosition(double fraction)
+{
+    if (!player || !player->isSeekable())
+        return;
+    settlingSeek.reset(); // the reviewer's newer choice wins
+    const qint64 total = player->length();
+    if (rate && total > 0 && player->state() == PlayerState::Paused && !previewSource) {
+        showFramePaused(frameTarget(std::min(qint64(std::llround(fraction * double(total))), total - 1)));
+        return;
+    }
+    held.reset();
+    player->setPosition(fraction);
+}
+
+void Transport::seekToTime(qint64 t)
+{
+    if (!player || !currentURL)
+        return;
+    // A note or a typed time shows the frame on screen at it: a precise seek to a time inside a frame would
+    // show the next one. A deferred seek is snapped when it is made, once the frame rate is known.
+    const qint64 original = t;
+    t = frameTarget(t);
+    if (!previewSource) {
+        const PlayerState now = player->state();
+        if (now != PlayerState::Ended && now != PlayerState::Error && player->isSeekable()) {
+            if (now == PlayerState::Playing) {
+                pauseThenSeek(t);
+            } else {
+                showFramePaused(t);
+                player->setPaused(true);
+            }
+        } else {
+            startMedia(*currentURL, mediaDisplayName(*currentURL), original);
+        }
+        return;
+    }
+    // Only once the media is loaded again does the preview's folder go, so the player never reads a removed file.
+    previewSource.reset();
+    startMedia(*currentURL, mediaDisplayName(*currentURL), original);
+    emit previewLeft();
+}
+
+void Transport::seekBy(qint64 delta)
+{
+    if (!player || !currentURL)
+        return;
+    const qint64 total = player->length();
+    qint64 target = std::max<qint64>(0, std::max<qint64>(playhead, 0) + delta);
+    if (total > 0)
+        target = std::min(target, total - 1);
+    if (player->state() == PlayerState::Playing && !previewSource)
+        player->setTime(target); // keeps playing
+    else
+        seekToTime(target);
+}
+
+void Transport::setSpeed(double next)
+{
+    playbackSpeed = next;
+    if (player)
+        player->setRate(next);
+    emit speedChanged(next);
+}
+
+void Transport::setVolume(int percent)
+{
+    if (player)
+        player->setVolume(percent);
+}
+
+void Transport::setMuted(bool muted)
+{
+    if (player)
+        player->setMuted(muted);
+}
+
+void Transport::detach()
+{
+    if (player)
+        player->detach();
+}
+
+void Transport::pausePlayback()
+{
+    // libVLC's own time lags the picture by up to a few hundred milliseconds; the time reached at the
+    // request is nearer the frame the reviewer sees stop.
+    if (rate)
+        pauseEstimate = player->timeNow();
+    player->setPaused(true);
+    if (rate)
+        startSettling();
+}
+
+qint64 Transport::holdCurrentFrame()
+{
+    // On video the mark takes the frame the pause settles on (markHeld); until then it is the last poll's time.
+    const bool playing = player->isPlaying();
+    if (playing)
+        pausePlayback();
+    markWaiting = rate && (playing || !held);
+    if (markWaiting)
+        startSettling();
+    // The frame the pause will hold is known now, so a note saved at once keeps it too.
+    return playing && rate && pauseEstimate ? frameTarget(*pauseEstimate) : playhead;
+}
+
+void Transport::stepFrames(int count)
+{
+    if (!player || !currentURL || !rate || count == 0)
+        return;
+    const PlayerState now = player->state();
+    if (now == PlayerState::Playing || (now == PlayerState::Paused && !held)) {
+        // Step from the frame the pause settles on.
+        stepsWaiting += count;
+        if (now == PlayerState::Playing)
+            pausePlayback();
+        else if (!settling())
+            startSettling();
+        return;
+    }
+    if (now != PlayerState::Paused || previewSource)
+        return;
+    holdFrame(steppedFrom(*held, count));
+}
+
+// ---- Polling the engine ----
+
+void Transport::poll()
+{
+    if (!player || !currentURL)
+        return;
+    const PlayerState now = player->state();
+    const qint64 time = player->time();
+    const qint64 total = player->length();
+    const bool videoNow = player->hasVideo();
+
+    bool factsMoved = false;
+    if (!previewSource && videoNow && !hasVideo)
+        factsMoved = hasVideo = true;
+    // While a preview plays, the player's length is the preview's.
+    if (!previewSource && total > 0 && total != knownLength) {
+        knownLength = total;
+        factsMoved = true;
+    }
+    if (!rate && videoNow)
+        rate = player->frameRate();
+
+    if (now == PlayerState::Ended) {
+        playhead = std::max<qint64>(total - 1, 0);
+    } else if (now == PlayerState::Playing) {
+        held.reset();
+        playhead = time;
+        applyPendingSeek(total);
+    } else if (now == PlayerState::Paused && held) {
+        playhead = *held;
+    } else {
+        playhead = time;
+    }
+    if (now != PlayerState::Playing && now != PlayerState::Paused)
+        held.reset();
+    if (now == PlayerState::Ended || now == PlayerState::Error)
+        settlingSeek.reset();
+    // While the pause settles, settlePause makes the jump together with any waiting mark or steps.
+    if (!settling())
+        finishSettlingSeek(now);
+    // A pause from anywhere (the button, a key, the end of a step) settles onto its frame.
+    if (now == PlayerState::Paused && rate && !held && !settlingSeek && !pendingSeek && !settling())
+        startSettling();
+
+    if (now == PlayerState::Playing || now == PlayerState::Paused)
+        playedSinceLoad = true;
+    const bool failedNow = failed();
+    if (factsMoved)
+        emit factsChanged();
+    if (now != lastState) {
+        lastState = now;
+        emit stateChanged(now);
+    }
+    if (failedNow && !reportedError && now != PlayerState::Playing && now != PlayerState::Paused) {
+        reportedError = true;
+        emit playbackFailed();
+    }
+    emit timeChanged(playhead);
+}
+
+void Transport::applyPendingSeek(qint64 total)
+{
+    if (!pendingSeek || !player->isSeekable())
+        return;
+    if (!rate && player->hasVideo())
+        rate = player->frameRate();
+    const qint64 target = frameTarget(std::min(*pendingSeek, std::max<qint64>(total - 1, 0)));
+    if (pendingPause)
+        pauseThenSeek(target);
+    else
+        player->setTime(target);
+    pendingSeek.reset();
+    pendingPause = false;
+}
+
+void Transport::pauseThenSeek(qint64 t)
+{
+    player->setPaused(true);
+    // A jump again before the pause has landed keeps that pause's clock.
+    if (settlingSeek) {
+        settlingSeek->time = t;
+        return;
+    }
+    settlingSeek = SettlingSeek{t, {}};
+    settlingSeek->paused.start();
+    startSettling();
+}
+
+void Transport::finishSettlingSeek(PlayerState now)
+{
+    if (!settlingSeek || now != PlayerState::Paused || settlingSeek->paused.elapsed() < pauseSettleMs)
+        return;
+    holdFrame(settlingSeek->time);
+    settlingSeek.reset();
+}
+
+// ---- Frames ----
+
+qint64 Transport::frameTarget(qint64 t) const
+{
+    if (!rate)
+        return t;
+    qint64 frame = frameShowingAt(t, *rate);
+    if (const qint64 total = player && !previewSource ? player->length() : 0; total > 0)
+        frame = std::min(frame, lastFrame(total, *rate));
+    return frameTimeMs(frame, *rate);
+}
+
+void Transport::holdFrame(qint64 t)
+{
+    player->setTime(t);
+    held = t;
+    playhead = t;
+    emit frameHeld(t);
+}
+
+void Transport::startSettling()
+{
+    pauseSeen.start();
+    if (!settleTimer) {
+        settleTimer = std::make_unique<QTimer>();
+        settleTimer->setSingleShot(true);
+        settleTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% late, on the path to the picture
+        connect(settleTimer.get(), &QTimer::timeout, this, &Transport::settlePause);
+    }
+    settleTimer->start(int(pauseSettleMs));
+}
+
+bool Transport::settling() const
+{
+    return settleTimer && settleTimer->isActive();
+}
+
+void Transport::showFramePaused(qint64 t)
+{
+    // libVLC 3 keeps showing the old picture (or runs on a few frames) when a seek reaches it while its pause
+    // is still landing, although its time then reads right: such a seek waits for the settle.
+    if (settlingSeek) {
+        settlingSeek->time = t;
+    } else if (settling() && !held) {
+        settlingSeek = SettlingSeek{t, pauseSeen};
+    } else {
+        holdFrame(t);
+    }
+}
+
+qint64 Transport::steppedFrom(qint64 t, int count) const
+{
+    qint64 frame = frameShowingAt(t, *rate) + count;
+    if (const qint64 total = player->length(); total > 0)
+        frame = std::min(frame, lastFrame(total, *rate));
+    return frameTimeMs(std::max<qint64>(frame, 0), *rate);
+}
+
+void Transport::settlePause()
+{
+    const auto stop = [this] {
+        markWaiting = false;
+        stepsWaiting = 0;
+        pauseEstimate.reset();
+    };
+    if (!player || !currentURL) {
+        stop();
+        return;
+    }
+    const PlayerState now = player->state();
+    if (now != PlayerState::Paused || pauseSeen.elapsed() < pauseSettleMs) {
+        if (pauseSeen.elapsed() > pauseGiveUpMs)
+            stop();
+        else
+            settleTimer->start(int(std::max<qint64>(10, pauseSettleMs - pauseSeen.elapsed())));
+        return;
+    }
+    if (pendingSeek) {
+        settleTimer->start(20); // that seek holds its own frame when it is made
+        return;
+    }
+    // One seek now, to where the pause, a jump asked for meanwhile and the waiting steps lead together: a
+    // second seek right behind the first may leave the first one's picture on screen.
+    const std::optional<qint64> jump = settlingSeek ? std::optional(settlingSeek->time) : std::nullopt;
+    settlingSeek.reset();
+    const std::optional<qint64> estimate = std::exchange(pauseEstimate, std::nullopt);
+    const qint64 stopped = held ? *held : frameTarget(estimate.value_or(player->time()));
+    // A mark takes the frame playback stopped at, even when a jump follows it.
+    if (std::exchange(markWaiting, false))
+        emit markHeld(stopped);
+    std::optional<qint64> target = jump;
+    const bool pauseFrameOnly = !jump && !held && !stepsWaiting;
+    if (!jump && !held)
+        target = stopped;
+    if (const int steps = std::exchange(stepsWaiting, 0); steps && rate && !previewSource)
+        target = steppedFrom(target.value_or(stopped), steps);
+    if (!target)
+        return;
+    if (!rate && !jump) {
+        playhead = *target; // audio: the pause's own time, no seek
+        return;
+    }
+    holdFrame(*target);
+    if (pauseFrameOnly) {
+        // On a loaded machine libVLC may still be finishing the pause and keep the old picture after this
+        // seek; the same seek once more, a moment later, shows the held frame.
+        QTimer::singleShot(250, this, [this, frame = *target] {
+            if (player && held == frame && player->state() == PlayerState::Paused)
+                player->setTime(frame);
+        });
+    }
+}
+
+// ---- What it knows ----
+
+PlayerState Transport::state() const
+{
+    return player ? player->state() : PlayerState::Idle;
+}
+
+bool Transport::hasVideoNow() const
+{
+    return player && player->hasVideo();
+}
+
+qint64 Transport::timeNow() const
+{
+    return player ? player->timeNow() : -1;
+}
+
+qint64 Transport::playerTime() const
+{
+    return player ? player->time() : -1;
+}
+
+qint64 Transport::length() const
+{
+    return player ? player->length() : 0;
+}
+
+double Transport::position() const
+{
+    return player ? player->position() : -1.0;
+}
+
+bool Transport::isSeekable() const
+{
+    return player && player->isSeekable();
+}
+
+bool Transport::failed() const
+{
+    const PlayerState now = state();
+    return unplayable || now == PlayerState::Error || (now == PlayerState::Ended && !playedSinceLoad && length() <= 0);
+}

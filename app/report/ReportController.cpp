@@ -1,0 +1,60 @@
+#include "report/ReportController.h"
+
+#include "effects/EffectsController.h"
+#include "playback/Transport.h"
+#include "report/ReportStills.h"
+#include "report/ReviewReport.h"
+#include "report/ReviewReportPdf.h"
+#include "tools/ExportWriter.h"
+#include "tools/JobController.h"
+#include "tools/ScratchFiles.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+
+ReportController::ReportController(Transport &transport, JobController &jobs, ExportWriter &exports,
+                                   EffectsController &tools, QObject *parent)
+    : QObject(parent), transport(transport), jobs(jobs), exports(exports), tools(tools)
+{
+}
+
+void ReportController::exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base)
+{
+    const std::optional<QString> media = transport.media();
+    if (!media || jobs.running())
+        return;
+    // Sound alone has no frame to show, and needs no FFmpeg.
+    std::optional<QString> ffmpeg;
+    if (transport.mediaHasVideo()) {
+        const auto render = tools.makeEffectRender();
+        if (!render)
+            return;
+        ffmpeg = render->ffmpeg;
+    }
+    ReviewReport report;
+    report.fileName = QFileInfo(*media).fileName();
+    report.duration = transport.mediaLength();
+    report.notes = notes;
+    jobs.startJob(
+        QStringLiteral("Making the review report…"),
+        [ffmpeg, media = *media, notes, files = systemScratchFiles()](RenderJob &running) {
+            return ffmpeg ? grabStills(*ffmpeg, media, notes, running, files) : QHash<QUuid, QByteArray>();
+        },
+        // The catalogue lives as long as the program, so its entry may be held by address.
+        [self = QPointer<ReportController>(this), report, format = &format, base](QHash<QUuid, QByteArray> stills) mutable {
+            if (!self)
+                return;
+            report.stills = std::move(stills);
+            report.date = QDateTime::currentDateTime();
+            // Qt's PDF writer lays the page out with QtGui, so the files are made here on the main thread.
+            const QByteArray bytes =
+                format->kind == NoteExportKind::reportPdf ? reviewReportPdf(report) : reviewReportHtml(report);
+            QPointer<ExportWriter> writer(&self->exports);
+            self->exports.chooseDestination(base + format->nameSuffix, format->extension,
+                                            [writer, bytes, message = format->doneMessage](const QString &destination) {
+                                                if (writer)
+                                                    writer->write(bytes, destination, message);
+                                            });
+        });
+}

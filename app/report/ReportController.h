@@ -1,0 +1,27 @@
+#pragma once
+
+#include "notes/NoteExportFormats.h"
+
+#include <QObject>
+
+class EffectsController;
+class ExportWriter;
+class JobController;
+class Transport;
+
+// The review report: stills grabbed in a job, then the page or PDF is made and saved.
+class ReportController final : public QObject {
+    Q_OBJECT
+
+public:
+    ReportController(Transport &transport, JobController &jobs, ExportWriter &exports, EffectsController &tools,
+                     QObject *parent = nullptr);
+
+    void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
+
+private:
+    Transport &transport;
+    JobController &jobs;
+    ExportWriter &exports;
+    EffectsController &tools;
+};
