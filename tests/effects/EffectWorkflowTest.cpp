@@ -24,32 +24,15 @@ struct WorkflowMedia {
     QString audio;      // 3 s tone
 };
 
-// Made with our own runner (posix_spawn): a fork from this many-threaded process is not safe under TSan.
-const WorkflowMedia *workflowMedia()
+// The test-media fixture's clips; nothing when absent.
+std::optional<WorkflowMedia> workflowMedia()
 {
-    static QTemporaryDir dir;
-    static const std::optional<WorkflowMedia> media = []() -> std::optional<WorkflowMedia> {
-        const WorkflowMedia m{dir.filePath("video clip.mp4"), dir.filePath("short.mp4"), dir.filePath("tone.wav")};
-        const QStringList quiet{"-nostdin", "-y", "-loglevel", "error"};
-        const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
-        RenderJob job;
-        try {
-            runTool("/usr/bin/ffmpeg",
-                    quiet + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
-                                        "sine=frequency=440:duration=4"} + x264 + QStringList{"-c:a", "aac", "-shortest", m.video},
-                    dir.filePath("log"), job);
-            runTool("/usr/bin/ffmpeg",
-                    quiet + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1.5"} + x264 +
-                        QStringList{m.shortVideo},
-                    dir.filePath("log"), job);
-            runTool("/usr/bin/ffmpeg", quiet + QStringList{"-f", "lavfi", "-i", "sine=frequency=330:duration=3", m.audio},
-                    dir.filePath("log"), job);
-        } catch (...) {
-            return std::nullopt;
-        }
-        return m;
-    }();
-    return media ? &*media : nullptr;
+    using testsupport::testMedia;
+    const auto video = testMedia("effects/video clip.mp4"), shortVideo = testMedia("effects/short.mp4"),
+               audio = testMedia("viewer/tone.wav");
+    if (!video || !shortVideo || !audio)
+        return std::nullopt;
+    return WorkflowMedia{*video, *shortVideo, *audio};
 }
 
 QStringList scratchEntries(const QString &folder)
@@ -61,27 +44,17 @@ QStringList scratchEntries(const QString &folder)
 class EffectWorkflow : public ::testing::Test {
 protected:
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(temp.path())};
     std::unique_ptr<ViewerHarness> h;
-    const WorkflowMedia *media = nullptr;
+    std::optional<WorkflowMedia> media = workflowMedia();
 
     void SetUp() override
     {
-        media = workflowMedia();
         if (!media)
-            GTEST_SKIP() << "FFmpeg could not generate the test media";
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+            GTEST_SKIP() << "test media is absent: run through CTest, whose test-media fixture makes it";
         h = std::make_unique<ViewerHarness>();
     }
-    void TearDown() override
-    {
-        h.reset();
-        if (savedTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
-    }
+    void TearDown() override { h.reset(); }
     Viewer &v() { return h->viewer(); }
     QString status() { return probe(v()).inspector->status->text(); }
 
@@ -195,16 +168,11 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
 
 TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
 {
-    const WorkflowMedia *media = workflowMedia();
-    if (!media)
-        GTEST_SKIP() << "FFmpeg could not generate the test media";
+    OV_REQUIRE_MEDIA(media, workflowMedia());
     QTemporaryDir folder;
-    auto fake = std::make_unique<FakeDialogs>();
-    const auto asked = fake->asked;
-    const auto answer = fake->saveAnswer;
-    Viewer v(std::move(fake));
-    v.launch({}, QDir::currentPath());
-    v.openMedia(media->video);
+    ViewerHarness h;
+    Viewer &v = h.viewer();
+    v.openMedia(media.video);
     probe(v).inspector->effect->setCurrentIndex(1);
 
     // A preview shown does not shorten the export.
@@ -214,10 +182,10 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     ASSERT_TRUE(probe(v).preview);
 
     const QString destination = folder.filePath("-take 'one' é.mp4");
-    *answer = destination;
+    h.answerSave(destination);
     v.exportEffect();
-    ASSERT_EQ(asked->savePanels.size(), 1);
-    EXPECT_EQ(asked->savePanels[0].proposedName, "video clip-warm-shadows.mp4");
+    ASSERT_EQ(h.asked().savePanels.size(), 1);
+    EXPECT_EQ(h.asked().savePanels[0].proposedName, "video clip-warm-shadows.mp4");
     ASSERT_TRUE(probe(v).job);
     EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
@@ -239,24 +207,19 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
 
     // A cancelled panel starts nothing.
-    answer->reset();
+    h.answerSave(std::nullopt);
     probe(v).inspector->setStatus("Export complete.");
     v.exportEffect();
     EXPECT_FALSE(probe(v).job);
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
-    v.terminate();
 }
 
 // An export long enough to be watched: the bar beside the spinner moves with the growing file, exposes its
 // value to assistive technology, fills when the export succeeds and then goes.
 TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
 {
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("effects/long.mp4"));
     QTemporaryDir folder;
-    const QString clip = folder.filePath("long.mp4");
-    if (!testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
-                              "sine=duration=10", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-                              "-c:a", "aac", "-shortest", clip}))
-        GTEST_SKIP() << "FFmpeg could not generate the test media";
     auto fake = std::make_unique<FakeDialogs>();
     const auto answer = fake->saveAnswer;
     Viewer v(std::move(fake));

@@ -39,14 +39,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(temp.isValid());
-        media = temp.filePath("movie.final.mkv");
-        if (!testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
-                                  "sine=frequency=440:duration=4", "-c:v", "libx264", "-preset", "ultrafast",
-                                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", media}))
-            GTEST_SKIP() << "FFmpeg could not generate the test media";
-        savedTmp = qgetenv("TMPDIR");
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia("speech/movie.final.mkv"));
+        media = clip;
         ASSERT_TRUE(QDir().mkpath(tmp()));
-        qputenv("TMPDIR", QFile::encodeName(tmp()));
         ASSERT_TRUE(makeFakeEngines(enginesDirectory(), "ok", answerJson, fakeCaptions));
         auto fake = std::make_unique<FakeDialogs>();
         asked = fake->asked;
@@ -61,7 +56,6 @@ protected:
         if (viewer)
             viewer->terminate();
         viewer.reset();
-        qputenv("TMPDIR", savedTmp);
     }
 
     QString tmp() const { return temp.filePath("tmp"); }
@@ -80,7 +74,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(tmp())};
     QString media;
     std::shared_ptr<FakeDialogs::Record> asked;
     std::shared_ptr<std::optional<QString>> saveAnswer;

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,9 +11,10 @@ namespace testsupport {
 QString buildDir() { return qEnvironmentVariable("OSTRIVAN_BUILD_DIR"); }
 QString sourceDir() { return qEnvironmentVariable("OSTRIVAN_SOURCE_DIR"); }
 
-std::optional<QString> testAsset(const QString &relativePath)
+namespace {
+std::optional<QString> fileUnder(const char *variable, const QString &relativePath)
 {
-    const QString root = qEnvironmentVariable("OSTRIVAN_TEST_ASSETS");
+    const QString root = qEnvironmentVariable(variable);
     if (root.isEmpty())
         return std::nullopt;
     const QString path = root + QLatin1Char('/') + relativePath;
@@ -19,11 +22,32 @@ std::optional<QString> testAsset(const QString &relativePath)
         return std::nullopt;
     return path;
 }
+} // namespace
 
-ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs)
+std::optional<QString> testAsset(const QString &relativePath) { return fileUnder("OSTRIVAN_TEST_ASSETS", relativePath); }
+std::optional<QString> testMedia(const QString &relativePath) { return fileUnder("OSTRIVAN_TEST_MEDIA", relativePath); }
+
+ScopedEnv::ScopedEnv(const char *name, const std::optional<QByteArray> &value) : name(name)
+{
+    if (qEnvironmentVariableIsSet(name))
+        saved = qgetenv(name);
+    set(value);
+}
+
+void ScopedEnv::set(const std::optional<QByteArray> &value) const
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
+                         const QProcessEnvironment &environment)
 {
     ProcessResult result;
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForStarted(timeoutMs))
         return result;

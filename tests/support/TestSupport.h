@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QProcessEnvironment>
 #include <optional>
+#include <utility>
 
 #include <ostream>
 
@@ -21,6 +24,22 @@ QString sourceDir();
 
 // A file under the shared test assets, or nothing when it is absent (the caller skips).
 std::optional<QString> testAsset(const QString &relativePath);
+// A clip that CTest's test-media fixture (TestMedia.cpp) made, or nothing outside CTest.
+std::optional<QString> testMedia(const QString &relativePath);
+
+// Sets (or, given nothing, unsets) an environment variable until the guard goes, then puts back the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedEnv() { set(saved); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+    void set(const std::optional<QByteArray> &value) const;
+
+private:
+    const char *name;
+    std::optional<QByteArray> saved;
+};
 
 struct ProcessResult {
     int exitCode = -1;
@@ -30,7 +49,8 @@ struct ProcessResult {
 };
 
 // Runs a program directly (no shell) and waits for it.
-ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000);
+ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000,
+                         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // Runs FFmpeg quietly with the given arguments (after "-y -loglevel error"); true on exit status 0.
 bool ffmpeg(const QStringList &arguments);
@@ -46,3 +66,11 @@ bool writeAll(const QString &path, const QByteArray &bytes);
     if (!var##Found)                                                                                        \
         GTEST_SKIP() << "shared test asset " << (relative) << " is absent; skipping";                       \
     const QString var = *var##Found
+
+// Skips the current test when the media the test-media fixture makes is absent (a run outside CTest).
+// `found` is anything that tests true when the media is there: `var` is what it holds.
+#define OV_REQUIRE_MEDIA(var, found)                                                                        \
+    const auto var##Found = (found);                                                                        \
+    if (!var##Found)                                                                                        \
+        GTEST_SKIP() << "test media is absent: run through CTest, whose test-media fixture makes it";       \
+    [[maybe_unused]] const auto var = *var##Found

@@ -58,19 +58,7 @@ class FileJob : public ::testing::Test {
 protected:
     QTemporaryDir temp;
     QTemporaryDir exports;
-    QByteArray savedTmp;
-    void SetUp() override
-    {
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    }
-    void TearDown() override
-    {
-        if (savedTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
-    }
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(temp.path())};
 };
 
 const FileRender writesWhole = [](const QString &output, RenderJob &) {
