@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -26,6 +27,22 @@ std::optional<QString> fileUnder(const char *variable, const QString &relativePa
 
 std::optional<QString> testAsset(const QString &relativePath) { return fileUnder("OSTRIVAN_TEST_ASSETS", relativePath); }
 std::optional<QString> testMedia(const QString &relativePath) { return fileUnder("OSTRIVAN_TEST_MEDIA", relativePath); }
+
+void expectGolden(const QString &name, QStringList arguments, const QList<std::pair<QString, QString>> &placeholders)
+{
+    for (const auto &[varying, fixed] : placeholders)
+        arguments.replaceInStrings(varying, fixed);
+    EXPECT_FALSE(arguments.join(QString()).contains(QLatin1Char('\n'))) << "one argument per line cannot hold a line break";
+    const QByteArray text = arguments.join(QLatin1Char('\n')).toUtf8() + '\n';
+    const QString path = sourceDir() + QStringLiteral("/tests/golden/") + name + QStringLiteral(".txt");
+    if (qEnvironmentVariable("OSTRIVAN_UPDATE_GOLDEN") == QLatin1String("1")) {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()) && writeAll(path, text)) << "could not write " << path.toStdString();
+        return;
+    }
+    ASSERT_TRUE(QFileInfo(path).isFile()) << path.toStdString() << " is missing (OSTRIVAN_UPDATE_GOLDEN=1 writes it)";
+    // As text, so that a difference shows as a diff of lines.
+    EXPECT_EQ(readAll(path).toStdString(), text.toStdString()) << "golden file " << path.toStdString();
+}
 
 ScopedEnv::ScopedEnv(const char *name, const std::optional<QByteArray> &value) : name(name)
 {

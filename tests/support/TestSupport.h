@@ -27,6 +27,10 @@ std::optional<QString> testAsset(const QString &relativePath);
 // A clip that CTest's test-media fixture (TestMedia.cpp) made, or nothing outside CTest.
 std::optional<QString> testMedia(const QString &relativePath);
 
+// Compares `arguments` with tests/golden/<name>.txt (one argument per line) byte for byte, after turning each
+// key of `placeholders` into its value. OSTRIVAN_UPDATE_GOLDEN=1 writes the file instead.
+void expectGolden(const QString &name, QStringList arguments, const QList<std::pair<QString, QString>> &placeholders = {});
+
 // Sets (or, given nothing, unsets) an environment variable until the guard goes, then puts back the old value.
 class ScopedEnv {
 public:
