@@ -35,11 +35,6 @@ std::optional<WorkflowMedia> workflowMedia()
     return WorkflowMedia{*video, *shortVideo, *audio};
 }
 
-QStringList scratchEntries(const QString &folder)
-{
-    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
 // A viewer with a generated clip open, rendering into a private temporary folder.
 class EffectWorkflow : public ::testing::Test {
 protected:
@@ -109,7 +104,7 @@ TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
     previewWith(3);
     EXPECT_EQ(probe(v()).preview->start, 0);
     EXPECT_TRUE(probe(v()).preview->url.endsWith("/preview.wav"));
-    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).preview->url).absolutePath()).fileName()});
+    EXPECT_EQ(testsupport::scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).preview->url).absolutePath()).fileName()});
     EXPECT_FALSE(QFileInfo::exists(first));
 }
 
@@ -150,7 +145,7 @@ TEST_F(EffectWorkflow, OpeningAnotherFileOrQuittingRemovesThePreview)
     ASSERT_TRUE(QFileInfo::exists(directory));
     v().terminate();
     EXPECT_FALSE(QFileInfo::exists(directory));
-    EXPECT_TRUE(scratchEntries(temp.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.path()).isEmpty());
 }
 
 TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
@@ -163,7 +158,7 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).job; }, 60000));
     EXPECT_NE(status(), "Playing the rendered preview.");
     EXPECT_FALSE(status().isEmpty());
-    EXPECT_EQ(scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
+    EXPECT_EQ(testsupport::scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
 }
 
 TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
@@ -196,7 +191,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     EXPECT_NO_THROW(runTool("/usr/bin/ffmpeg", {"-nostdin", "-loglevel", "error", "-ss", "3.5", "-i", destination, "-vn", tail},
                             folder.filePath("log"), probeJob));
     EXPECT_GT(QFileInfo(tail).size(), 1000);
-    EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder.path()).isEmpty());
 
     // The same name again: refused, and the file is left as it was.
     const QByteArray before = testsupport::readAll(destination);
@@ -204,7 +199,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).job; }, 60000));
     EXPECT_EQ(probe(v).inspector->status->text(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(destination), before);
-    EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder.path()).isEmpty());
 
     // A cancelled panel starts nothing.
     h.answerSave(std::nullopt);

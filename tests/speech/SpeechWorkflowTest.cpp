@@ -28,11 +28,6 @@ QString enginesDirectory()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/ostrivan-media-viewer/Engines");
 }
 
-QStringList scratchEntries(const QString &folder)
-{
-    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
 // A launched viewer whose dialogs are fakes, with a private temporary directory and a 4 s clip open.
 class SpeechWorkflow : public ::testing::Test {
 protected:
@@ -96,7 +91,7 @@ TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
     EXPECT_EQ(probe(viewer).inspector->clips()[0].text, "Hello there. General Kenobi.");
     EXPECT_EQ(probe(viewer).inspector->clipsTable->model()->rowCount(), 1);
     EXPECT_TRUE(probe(viewer).inspector->saveSRT->isEnabled());
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 
     probe(viewer).inspector->language->setCurrentIndex(1);
     viewer->languageChanged();
@@ -133,7 +128,7 @@ TEST_F(SpeechWorkflow, AFailedOrCancelledAnalysisKeepsTheEarlierResult)
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Job cancelled.");
     EXPECT_EQ(probe(viewer).inspector->clips(), before);
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 }
 
 TEST_F(SpeechWorkflow, MissingModelShowsTheLocatorsMessageAndStartsNothing)
@@ -160,7 +155,7 @@ TEST_F(SpeechWorkflow, CaptionsExportIsByteIdenticalAndNeverReplaces)
     viewer->exportSRT();
     EXPECT_EQ(status(), "Could not export. Choose a new filename and try again.");
     EXPECT_EQ(testsupport::readAll(destination), "someone else's file");
-    EXPECT_TRUE(scratchEntries(temp.filePath("out")).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.filePath("out")).isEmpty());
 
     // A cancelled panel does nothing.
     *saveAnswer = std::nullopt;
@@ -205,7 +200,7 @@ TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingEls
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Export complete.");
     EXPECT_GT(QFileInfo(folder + "/excerpt.mp4").size(), 1000);
-    EXPECT_TRUE(scratchEntries(folder).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder).isEmpty());
 
     // The same name again: the finished render is refused at the move and the file stays as it was.
     const QByteArray first = testsupport::readAll(folder + "/excerpt.mp4");
@@ -213,7 +208,7 @@ TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingEls
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(folder + "/excerpt.mp4"), first);
-    EXPECT_TRUE(scratchEntries(folder).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder).isEmpty());
 }
 
 TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
@@ -247,5 +242,5 @@ TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
             EXPECT_LE(clip.end, 11500);
         }
     }
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 }

@@ -88,6 +88,11 @@ bool ffmpeg(const QStringList &arguments)
     return !r.crashed && r.exitCode == 0;
 }
 
+QStringList scratchEntries(const QString &folder)
+{
+    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);

@@ -59,6 +59,9 @@ ProcessResult runProgram(const QString &program, const QStringList &arguments, i
 // Runs FFmpeg quietly with the given arguments (after "-y -loglevel error"); true on exit status 0.
 bool ffmpeg(const QStringList &arguments);
 
+// The scratch directories (".ostrivan-*") the code under test left in `folder`.
+QStringList scratchEntries(const QString &folder);
+
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
 
