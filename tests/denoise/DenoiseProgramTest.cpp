@@ -100,8 +100,8 @@ TEST_F(DenoiseProgram, OutputStaysAlignedWithTheInput)
 {
     // Silence, a second of loud pink noise, silence: RNNoise lets enough of it through to
     // correlate, and a lost or doubled frame of lag moves the peak to +-480.
-    const Samples burst = ffmpegSamples(
-        {"-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=0.5:sample_rate=48000:duration=1:seed=7"}, dir.path());
+    OV_REQUIRE_MEDIA(burstFile, testsupport::testMedia("denoise/pink-burst.raw"));
+    const Samples burst = readSamples(burstFile);
     ASSERT_EQ(burst.size(), 48000u);
     Samples input(48000, 0);
     input.insert(input.end(), burst.begin(), burst.end());
@@ -128,8 +128,8 @@ TEST_F(DenoiseProgram, SpeechStaysAlignedAndKeepsItsLevel)
 
 TEST_F(DenoiseProgram, RemovesPinkNoise)
 {
-    const Samples input = ffmpegSamples(
-        {"-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=0.02:sample_rate=48000:duration=10"}, dir.path());
+    OV_REQUIRE_MEDIA(noise, testsupport::testMedia("denoise/pink-noise.raw"));
+    const Samples input = readSamples(noise);
     ASSERT_EQ(input.size(), 480000u);
     const Samples output = roundTrip(input);
     ASSERT_EQ(output.size(), input.size());

@@ -42,31 +42,16 @@ Probe probe(const QString &path)
     return {root["streams"].toArray(), root["format"].toObject()["duration"].toString().toDouble()};
 }
 
-// Media made once for the whole suite, in a folder whose name has a space, a quote, a dash and non-ASCII.
+// Clips from the test-media fixture, in a folder whose name has a space, a quote, a dash and non-ASCII.
 class EffectRenders : public ::testing::Test {
 protected:
-    static inline std::unique_ptr<QTemporaryDir> root;
-    static inline QString media;
-    static QString odd() { return media + "/-odd 'clip' ü.mov"; }
-    static QString silent() { return media + "/silent.mkv"; }
-    static QString stereo() { return media + "/stereo \"talk\".wav"; }
-
-    static void SetUpTestSuite()
+    static QString media(const QString &name)
     {
-        root = std::make_unique<QTemporaryDir>();
-        media = root->filePath("média 'in' \"here\"");
-        QDir().mkpath(media);
-        // 12 s of odd-sized picture (FFV1 keeps odd sizes) with a tone; 3 s of picture without sound; 10 s of stereo 44.1 kHz sound.
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=12,scale=321:241", "-f", "lavfi", "-i",
-                             "sine=frequency=440:duration=12:sample_rate=44100", "-c:v", "ffv1", "-c:a", "aac",
-                             "-shortest", odd()});
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3", "-c:v", "libx264",
-                             "-preset", "ultrafast", silent()});
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=300:duration=10:sample_rate=44100", "-f", "lavfi",
-                             "-i", "anoisesrc=duration=10:sample_rate=44100:amplitude=0.1", "-filter_complex",
-                             "[0][1]amerge=inputs=2", "-c:a", "pcm_s16le", stereo()});
+        return testsupport::testMedia("effects/média 'in' \"here\"/" + name).value_or(QString());
     }
-    static void TearDownTestSuite() { root.reset(); }
+    static QString odd() { return media("-odd 'clip' ü.mov"); }
+    static QString silent() { return media("silent.mkv"); }
+    static QString stereo() { return media("stereo \"talk\".wav"); }
 
     QTemporaryDir scratch;
     QString output(const QString &extension) const { return scratch.filePath("preview." + extension); }
@@ -92,8 +77,8 @@ protected:
 
     void SetUp() override
     {
-        if (!QFileInfo::exists("/usr/bin/ffmpeg") || !QFileInfo::exists(odd()))
-            GTEST_SKIP() << "FFmpeg is not installed at /usr/bin/ffmpeg";
+        if (!QFileInfo::exists("/usr/bin/ffmpeg") || odd().isEmpty() || silent().isEmpty() || stereo().isEmpty())
+            GTEST_SKIP() << "FFmpeg is not installed at /usr/bin/ffmpeg, or the clips of the test-media fixture are absent";
     }
 };
 

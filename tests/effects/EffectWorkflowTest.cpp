@@ -24,64 +24,32 @@ struct WorkflowMedia {
     QString audio;      // 3 s tone
 };
 
-// Made with our own runner (posix_spawn): a fork from this many-threaded process is not safe under TSan.
-const WorkflowMedia *workflowMedia()
+// The test-media fixture's clips; nothing when absent.
+std::optional<WorkflowMedia> workflowMedia()
 {
-    static QTemporaryDir dir;
-    static const std::optional<WorkflowMedia> media = []() -> std::optional<WorkflowMedia> {
-        const WorkflowMedia m{dir.filePath("video clip.mp4"), dir.filePath("short.mp4"), dir.filePath("tone.wav")};
-        const QStringList quiet{"-nostdin", "-y", "-loglevel", "error"};
-        const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
-        RenderJob job;
-        try {
-            runTool("/usr/bin/ffmpeg",
-                    quiet + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=4", "-f", "lavfi", "-i",
-                                        "sine=frequency=440:duration=4"} + x264 + QStringList{"-c:a", "aac", "-shortest", m.video},
-                    dir.filePath("log"), job);
-            runTool("/usr/bin/ffmpeg",
-                    quiet + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1.5"} + x264 +
-                        QStringList{m.shortVideo},
-                    dir.filePath("log"), job);
-            runTool("/usr/bin/ffmpeg", quiet + QStringList{"-f", "lavfi", "-i", "sine=frequency=330:duration=3", m.audio},
-                    dir.filePath("log"), job);
-        } catch (...) {
-            return std::nullopt;
-        }
-        return m;
-    }();
-    return media ? &*media : nullptr;
-}
-
-QStringList scratchEntries(const QString &folder)
-{
-    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    using testsupport::testMedia;
+    const auto video = testMedia("effects/video clip.mp4"), shortVideo = testMedia("effects/short.mp4"),
+               audio = testMedia("viewer/tone.wav");
+    if (!video || !shortVideo || !audio)
+        return std::nullopt;
+    return WorkflowMedia{*video, *shortVideo, *audio};
 }
 
 // A viewer with a generated clip open, rendering into a private temporary folder.
 class EffectWorkflow : public ::testing::Test {
 protected:
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(temp.path())};
     std::unique_ptr<ViewerHarness> h;
-    const WorkflowMedia *media = nullptr;
+    std::optional<WorkflowMedia> media = workflowMedia();
 
     void SetUp() override
     {
-        media = workflowMedia();
         if (!media)
-            GTEST_SKIP() << "FFmpeg could not generate the test media";
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+            GTEST_SKIP() << "test media is absent: run through CTest, whose test-media fixture makes it";
         h = std::make_unique<ViewerHarness>();
     }
-    void TearDown() override
-    {
-        h.reset();
-        if (savedTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
-    }
+    void TearDown() override { h.reset(); }
     Viewer &v() { return h->viewer(); }
     QString status() { return probe(v()).inspector->status->text(); }
 
@@ -136,7 +104,7 @@ TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
     previewWith(3);
     EXPECT_EQ(probe(v()).effects.preview()->start, 0);
     EXPECT_TRUE(probe(v()).effects.preview()->url.endsWith("/preview.wav"));
-    EXPECT_EQ(scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).effects.preview()->url).absolutePath()).fileName()});
+    EXPECT_EQ(testsupport::scratchEntries(temp.path()), QStringList{QFileInfo(QFileInfo(probe(v()).effects.preview()->url).absolutePath()).fileName()});
     EXPECT_FALSE(QFileInfo::exists(first));
 }
 
@@ -177,7 +145,7 @@ TEST_F(EffectWorkflow, OpeningAnotherFileOrQuittingRemovesThePreview)
     ASSERT_TRUE(QFileInfo::exists(directory));
     v().terminate();
     EXPECT_FALSE(QFileInfo::exists(directory));
-    EXPECT_TRUE(scratchEntries(temp.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.path()).isEmpty());
 }
 
 TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
@@ -190,21 +158,16 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
     EXPECT_NE(status(), "Playing the rendered preview.");
     EXPECT_FALSE(status().isEmpty());
-    EXPECT_EQ(scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
+    EXPECT_EQ(testsupport::scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
 }
 
 TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
 {
-    const WorkflowMedia *media = workflowMedia();
-    if (!media)
-        GTEST_SKIP() << "FFmpeg could not generate the test media";
+    OV_REQUIRE_MEDIA(media, workflowMedia());
     QTemporaryDir folder;
-    auto fake = std::make_unique<FakeDialogs>();
-    const auto asked = fake->asked;
-    const auto answer = fake->saveAnswer;
-    Viewer v(std::move(fake));
-    v.launch({}, QDir::currentPath());
-    v.openMedia(media->video);
+    ViewerHarness h;
+    Viewer &v = h.viewer();
+    v.openMedia(media.video);
     probe(v).inspector->effect->setCurrentIndex(1);
 
     // A preview shown does not shorten the export.
@@ -214,10 +177,10 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     ASSERT_TRUE(probe(v).effects.preview());
 
     const QString destination = folder.filePath("-take 'one' é.mp4");
-    *answer = destination;
+    h.answerSave(destination);
     v.exportEffect();
-    ASSERT_EQ(asked->savePanels.size(), 1);
-    EXPECT_EQ(asked->savePanels[0].proposedName, "video clip-warm-shadows.mp4");
+    ASSERT_EQ(h.asked().savePanels.size(), 1);
+    EXPECT_EQ(h.asked().savePanels[0].proposedName, "video clip-warm-shadows.mp4");
     ASSERT_TRUE(probe(v).jobs.current());
     EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
@@ -228,7 +191,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     EXPECT_NO_THROW(runTool("/usr/bin/ffmpeg", {"-nostdin", "-loglevel", "error", "-ss", "3.5", "-i", destination, "-vn", tail},
                             folder.filePath("log"), probeJob));
     EXPECT_GT(QFileInfo(tail).size(), 1000);
-    EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder.path()).isEmpty());
 
     // The same name again: refused, and the file is left as it was.
     const QByteArray before = testsupport::readAll(destination);
@@ -236,27 +199,22 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
     EXPECT_EQ(probe(v).inspector->status->text(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(destination), before);
-    EXPECT_TRUE(scratchEntries(folder.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder.path()).isEmpty());
 
     // A cancelled panel starts nothing.
-    answer->reset();
+    h.answerSave(std::nullopt);
     probe(v).inspector->setStatus("Export complete.");
     v.exportEffect();
     EXPECT_FALSE(probe(v).jobs.current());
     EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
-    v.terminate();
 }
 
 // An export long enough to be watched: the bar beside the spinner moves with the growing file, exposes its
 // value to assistive technology, fills when the export succeeds and then goes.
 TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
 {
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("effects/long.mp4"));
     QTemporaryDir folder;
-    const QString clip = folder.filePath("long.mp4");
-    if (!testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
-                              "sine=duration=10", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
-                              "-c:a", "aac", "-shortest", clip}))
-        GTEST_SKIP() << "FFmpeg could not generate the test media";
     auto fake = std::make_unique<FakeDialogs>();
     const auto answer = fake->saveAnswer;
     Viewer v(std::move(fake));

@@ -33,10 +33,9 @@ struct Keyboard : ::testing::Test {
 
     void SetUp() override
     {
-        const GeneratedMedia *generated = generatedMedia();
-        ASSERT_NE(generated, nullptr) << "FFmpeg could not make the test media";
+        OV_REQUIRE_MEDIA(generated, generatedMedia());
         media = temp.path() + "/take.mp4";
-        ASSERT_TRUE(QFile::copy(generated->video, media));
+        ASSERT_TRUE(QFile::copy(generated.video, media));
         h = std::make_unique<ViewerHarness>();
         probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
         v().openMedia(media);

@@ -26,7 +26,7 @@ struct Workflow : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_NE(generatedMedia(), nullptr) << "FFmpeg could not make the test media";
+        OV_REQUIRE_MEDIA(generated, generatedMedia());
         h = std::make_unique<ViewerHarness>();
         probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
     }

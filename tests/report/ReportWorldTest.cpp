@@ -15,18 +15,9 @@
 namespace {
 class ReportWorld : public ::testing::Test {
 protected:
-    static inline std::unique_ptr<QTemporaryDir> root;
-    static QString video() { return root->filePath("-a 'clip' é.mp4"); }
-    static QString audio() { return root->filePath("talk.mkv"); }
-
-    static void SetUpTestSuite()
-    {
-        root = std::make_unique<QTemporaryDir>();
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=2", "-c:v", "libx264",
-                             "-preset", "ultrafast", "-pix_fmt", "yuv420p", video()});
-        testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "flac", audio()});
-    }
-    static void TearDownTestSuite() { root.reset(); }
+    // Clips from the test-media fixture.
+    static QString video() { return testsupport::testMedia("report/-a 'clip' é.mp4").value_or(QString()); }
+    static QString audio() { return testsupport::testMedia("report/talk.mkv").value_or(QString()); }
 
     // The system's scratch files, remembering the directories made.
     QStringList made;

@@ -13,21 +13,16 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
 
 namespace {
 
+// 8 s of the numbered clip at `fps`, from the test-media fixture; empty when absent.
 QString clip(int fps)
 {
-    static QTemporaryDir dir;
-    static std::map<int, QString> made;
-    if (!made.count(fps))
-        made[fps] = numberedclip::make(dir.path(), fps, 8);
-    return made[fps];
+    return testsupport::testMedia(QStringLiteral("frames/frames-%1fps.mkv").arg(fps)).value_or(QString());
 }
 
 // Opens the clip at `fps` playing; false when it does not come up.
@@ -56,7 +51,7 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
     for (const int fps : {25, 60, 24, 30}) {
         const QString path = clip(fps);
-        ASSERT_FALSE(path.isEmpty()) << "FFmpeg could not make the clip";
+        ASSERT_FALSE(path.isEmpty()) << "the test-media fixture made no clip at " << fps << " fps";
         ViewerHarness h;
         ASSERT_TRUE(openPlaying(h, path)) << fps << " fps";
         EXPECT_EQ(*probe(h).transport.frameRate(), (EditRate{fps, 1}));

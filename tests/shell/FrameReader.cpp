@@ -10,22 +10,10 @@
 
 namespace numberedclip {
 
-namespace {
-constexpr int columns = 4;
-constexpr int rows = 3;
-constexpr int cell = 80;
-} // namespace
-
 QString make(const QString &directory, int fps, int seconds)
 {
     const QString path = directory + QStringLiteral("/frames-%1fps.mkv").arg(fps);
-    const QString grid = QStringLiteral("color=black:s=%1x%2:r=%3:d=%4,format=yuv420p,"
-                                        "geq=lum='255*mod(floor(N/pow(2,floor(X/%5)+%6*floor(Y/%5))),2)':cb=128:cr=128")
-                             .arg(width).arg(height).arg(fps).arg(seconds).arg(cell).arg(columns);
-    // Lossless, with a short group of pictures so precise seeks decode little.
-    const bool ok = testsupport::ffmpeg({"-f", "lavfi", "-i", grid, "-c:v", "libx264", "-qp", "0", "-preset",
-                                         "ultrafast", "-g", "12", "-pix_fmt", "yuv420p", path});
-    return ok ? path : QString();
+    return testsupport::ffmpeg(recipe(fps, seconds) << path) ? path : QString();
 }
 
 int shownFrame(QWidget *surface)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class QWidget;
@@ -11,6 +12,19 @@ namespace numberedclip {
 
 constexpr int width = 320;
 constexpr int height = 240;
+constexpr int columns = 4;
+constexpr int rows = 3;
+constexpr int cell = 80;
+
+// FFmpeg's arguments, before the output path, for `seconds` of such a clip at `fps` frames per second:
+// lossless, with a short group of pictures so precise seeks decode little.
+inline QStringList recipe(int fps, int seconds)
+{
+    const QString grid = QStringLiteral("color=black:s=%1x%2:r=%3:d=%4,format=yuv420p,"
+                                        "geq=lum='255*mod(floor(N/pow(2,floor(X/%5)+%6*floor(Y/%5))),2)':cb=128:cr=128")
+                             .arg(width).arg(height).arg(fps).arg(seconds).arg(cell).arg(columns);
+    return {"-f", "lavfi", "-i", grid, "-c:v", "libx264", "-qp", "0", "-preset", "ultrafast", "-g", "12", "-pix_fmt", "yuv420p"};
+}
 
 // Makes `seconds` of such a clip at `fps` frames per second in `directory`; empty when FFmpeg failed.
 QString make(const QString &directory, int fps, int seconds);

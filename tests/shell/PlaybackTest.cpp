@@ -23,10 +23,6 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#define REQUIRE_MEDIA(m)                                                                                          \
-    const GeneratedMedia *m = generatedMedia();                                                                   \
-    ASSERT_NE(m, nullptr) << "FFmpeg could not make the test media"
-
 namespace {
 
 bool placeholderShows(Viewer &v, const QString &text)
@@ -53,14 +49,14 @@ char pictureColour(Viewer &v)
 
 TEST(Playback, VideoFilePlaysInTheSurface)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     ASSERT_TRUE(probe(h).player) << "libVLC did not start";
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
     EXPECT_EQ(probe(h).window->windowTitle(), QString("video clip.mp4 — Ostrivan Media Viewer"));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).empty->isVisibleTo(probe(h).window); }, 2000));
-    EXPECT_EQ(probe(h).transport.media(), media->video);
+    EXPECT_EQ(probe(h).transport.media(), media.video);
     EXPECT_TRUE(probe(h).toggle->isEnabled());
     EXPECT_TRUE(probe(h).seek->isEnabled());
     EXPECT_GE(probe(h).transport.availableTime(), 0);
@@ -77,8 +73,8 @@ TEST(Playback, VideoFilePlaysInTheSurface)
 
 TEST(Playback, AudioFileSaysAudioPlayback)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->audio});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.audio});
     ASSERT_TRUE(probe(h).player);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
     ViewerHarness::runTicks(2);
@@ -95,8 +91,8 @@ TEST(Playback, AudioFileSaysAudioPlayback)
 
 TEST(Playback, EndOfFileShowsLengthTwiceAndPlayRestarts)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->shortVideo});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.shortVideo});
     ASSERT_TRUE(probe(h).player);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Ended; }));
     ViewerHarness::runTicks(1);
@@ -118,16 +114,16 @@ TEST(Playback, EndOfFileShowsLengthTwiceAndPlayRestarts)
 
 TEST(Playback, UndecodableFileIsReportedOnceAndStaysCurrent)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     // libVLC ends the first three without ever playing, instead of entering its error state; it would wait on
     // a FIFO or read a device without end, so what is no regular file is refused before it.
-    const QString fifo = media->directory + "/pipe.mp4";
+    const QString fifo = media.directory + "/pipe.mp4";
     ASSERT_TRUE(QFile::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    for (const QString &path : {media->garbage, media->directory + "/missing.mp4", media->directory, fifo,
+    for (const QString &path : {media.garbage, media.directory + "/missing.mp4", media.directory, fifo,
                                 QString("/dev/zero")}) {
         ViewerHarness h({"--open", path});
         ASSERT_TRUE(probe(h).player);
-        const bool regularOrMissing = path == media->garbage || path.endsWith("missing.mp4");
+        const bool regularOrMissing = path == media.garbage || path.endsWith("missing.mp4");
         ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.failureReported(); }, regularOrMissing ? 10000 : 2000))
             << path.toStdString() << ": state " << int(h.playerState()) << ", placeholder \""
             << probe(h).empty->text().toStdString() << "\", time " << probe(h).elapsed->text().toStdString();
@@ -147,8 +143,8 @@ TEST(Playback, UndecodableFileIsReportedOnceAndStaysCurrent)
 
 TEST(Playback, RefusedFileOpensNothing)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
     // Not a local file path: the player refuses it and the previous file stops.
     h->openMedia("https://example.invalid/clip.mp4");
@@ -165,8 +161,8 @@ TEST(Playback, RefusedFileOpensNothing)
 
 TEST(Playback, DeferredSeekLandsAndPauses)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->shortVideo});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.shortVideo});
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Ended; }));
     // Ended: the file is reloaded and the seek waits for playback.
     h->seekToTime(700);
@@ -190,9 +186,9 @@ TEST(Playback, DeferredSeekLandsAndPauses)
 
 TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
-    ViewerHarness h({"--open", media->colours});
+    ViewerHarness h({"--open", media.colours});
     probe(h).window->move(0, 0);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return pictureColour(h.viewer()) == 'r'; }, 3000));
@@ -225,8 +221,8 @@ TEST(Playback, JumpShowsThePictureAtThatTimeWhetherPlayingOrPaused)
 
 TEST(Playback, SliderSeeksOnceOnReleaseNeverWhileDragging)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
     probe(h).toggle->click();
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 3000));
@@ -262,10 +258,7 @@ TEST(Playback, DecoderMessagesReachStandardErrorOnlyWhenAskedFor)
         return capture.readAll();
     };
     for (const bool asked : {true, false}) { // quiet last, as the other tests expect
-        if (asked)
-            qputenv("OSTRIVAN_VLC_LOG", "1");
-        else
-            qunsetenv("OSTRIVAN_VLC_LOG");
+        const testsupport::ScopedEnv log("OSTRIVAN_VLC_LOG", asked ? std::optional<QByteArray>("1") : std::nullopt);
         VideoSurface surface;
         ASSERT_NE(VlcEngine::create(surface), nullptr);
         EXPECT_EQ(written("decoder trouble").contains("decoder trouble"), asked) << "asked: " << asked;
@@ -274,8 +267,8 @@ TEST(Playback, DecoderMessagesReachStandardErrorOnlyWhenAskedFor)
 
 TEST(Playback, PlayerRefusesAnythingButALocalPathWithoutTouchingTheMedia)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }));
     const QString current = probe(h).player->mediaLocation();
     ASSERT_FALSE(current.isEmpty());
@@ -288,9 +281,9 @@ TEST(Playback, PlayerRefusesAnythingButALocalPathWithoutTouchingTheMedia)
 
 TEST(Playback, AFileNamedWithBytesThatAreNoUtf8Plays)
 {
-    REQUIRE_MEDIA(media);
-    const QByteArray name = QFile::encodeName(media->directory) + "/take-\xff.mp4";
-    ASSERT_EQ(::link(QFile::encodeName(media->video).constData(), name.constData()), 0);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    const QByteArray name = QFile::encodeName(media.directory) + "/take-\xff.mp4";
+    ASSERT_EQ(::link(QFile::encodeName(media.video).constData(), name.constData()), 0);
     {
         ViewerHarness h({"--open", mediaPathFromBytes(name)});
         EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause" && probe(h).transport.mediaHasVideo(); }));

@@ -1,6 +1,7 @@
 // The program itself, started as a user would: the smoke test and non-X11 platforms.
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,69 +12,43 @@
 
 namespace {
 
-struct ViewerRun {
-    int status = -1;
-    bool crashed = true;
-    QByteArray out;
-};
-
-ViewerRun runViewer(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+testsupport::ProcessResult runViewer(const QStringList &arguments,
+                                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProgram(testsupport::buildDir() + "/bin/OstrivanMediaViewer");
-    process.setArguments(arguments);
-    process.start();
-    ViewerRun run;
-    if (!process.waitForStarted(10000))
-        return run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.crashed = process.exitStatus() == QProcess::CrashExit;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    return run;
+    return testsupport::runProgram(testsupport::buildDir() + "/bin/OstrivanMediaViewer", arguments, 60000, env);
 }
 
+// The clips come from the test-media fixture; screenshots go to a folder of the test's own.
 class Media : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        dir = std::make_unique<QTemporaryDir>();
-        video = dir->path() + "/clip one.mp4";
-        audio = dir->path() + "/tone.m4a";
-        made = testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=5", "-c:v",
-                                    "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", video})
-               && testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=duration=10", "-c:a", "aac", audio});
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia("process/clip one.mp4"));
+        video = clip;
+        dir = QFileInfo(clip).path();
+        audio = dir + "/tone.m4a";
     }
-    static void TearDownTestSuite() { dir.reset(); }
-    void SetUp() override { ASSERT_TRUE(made) << "FFmpeg could not make the test media"; }
 
-    static inline std::unique_ptr<QTemporaryDir> dir;
-    static inline QString video;
-    static inline QString audio;
-    static inline bool made = false;
+    QString video, audio, dir;
+    QTemporaryDir scratch;
 };
 
 } // namespace
 
 TEST_F(Media, SmokePassesOnAVideo)
 {
-    const ViewerRun run = runViewer({"--smoke", video});
+    const auto run = runViewer({"--smoke", video});
     EXPECT_FALSE(run.crashed);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QByteArray("LibVLC video playback passed\n"));
 }
 
 TEST_F(Media, SmokeTimesOutOnAudioAndOnAMissingFile)
 {
-    for (const QString &path : {audio, dir->path() + "/missing.mp4"}) {
-        const ViewerRun run = runViewer({"--smoke", path});
+    for (const QString &path : {audio, dir + "/missing.mp4"}) {
+        const auto run = runViewer({"--smoke", path});
         EXPECT_FALSE(run.crashed) << path.toStdString();
-        EXPECT_EQ(run.status, 1) << path.toStdString();
+        EXPECT_EQ(run.exitCode, 1) << path.toStdString();
         EXPECT_EQ(run.out, QByteArray("LibVLC video playback timed out\n")) << path.toStdString();
     }
 }
@@ -81,7 +56,7 @@ TEST_F(Media, SmokeTimesOutOnAudioAndOnAMissingFile)
 TEST_F(Media, RelativeSmokePathIsTakenFromTheWorkingDirectory)
 {
     QProcess process;
-    process.setWorkingDirectory(dir->path());
+    process.setWorkingDirectory(dir);
     process.start(testsupport::buildDir() + "/bin/OstrivanMediaViewer", {"--smoke", "clip one.mp4"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -99,9 +74,9 @@ TEST_F(Media, PlaysWithoutAnX11SurfaceOnOtherPlatforms)
             env.remove("DISPLAY");
             env.remove("WAYLAND_DISPLAY");
         }
-        const ViewerRun run = runViewer({"--smoke", video}, env);
+        const auto run = runViewer({"--smoke", video}, env);
         EXPECT_FALSE(run.crashed) << "display: " << withDisplay;
-        EXPECT_EQ(run.status, 0) << "display: " << withDisplay;
+        EXPECT_EQ(run.exitCode, 0) << "display: " << withDisplay;
         EXPECT_EQ(run.out, QByteArray("LibVLC video playback passed\n")) << "display: " << withDisplay;
     }
 }
@@ -123,17 +98,16 @@ TEST_F(Media, TerminationSignalsQuitInOrder)
 TEST_F(Media, FramesDrawnThroughCallbacksKeepTheirColours)
 {
     // Off X11 the picture comes through libVLC's callbacks; a wrong pixel format would swap red and blue.
-    const QString red = dir->path() + "/red.mp4";
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x240:r=25:d=12", "-c:v", "libx264",
-                                     "-preset", "ultrafast", "-pix_fmt", "yuv420p", red}));
+    const QString red = dir + "/red.mp4";
+    ASSERT_TRUE(QFileInfo::exists(red));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess tool;
     tool.setProcessEnvironment(env);
-    tool.start(testsupport::buildDir() + "/tests/ov_screenshot_tool", {dir->path() + "/shots", red});
+    tool.start(testsupport::buildDir() + "/tests/ov_screenshot_tool", {scratch.path() + "/shots", red});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    const QImage shot(dir->path() + "/shots/playing-notes.png");
+    const QImage shot(scratch.path() + "/shots/playing-notes.png");
     ASSERT_FALSE(shot.isNull());
     // The video box fills the left part of the window below the file name.
     int redPixels = 0;

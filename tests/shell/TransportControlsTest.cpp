@@ -20,10 +20,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#define REQUIRE_MEDIA(m)                                                                                          \
-    const GeneratedMedia *m = generatedMedia();                                                                   \
-    ASSERT_NE(m, nullptr) << "FFmpeg could not make the test media"
-
 namespace {
 
 void openPaused(ViewerHarness &h, const QString &path)
@@ -63,10 +59,10 @@ TEST(Transport, PlaybackMenuFollowsReviewAndShowsItsKeys)
 
 TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
     probe(h).window->activateWindow();
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->colours)); // 6 s
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.colours)); // 6 s
     ReviewPanel *panel = probe(h).inspector;
     probe(h).notes.setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
     const qint64 start = heldFrame(h);
@@ -135,9 +131,9 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
 
 TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->video));
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.video));
     const struct {
         const char *answer;
         std::optional<qint64> time;
@@ -158,11 +154,11 @@ TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
 
 TEST(Transport, SliderTicksShowNotesAndReadAsTime)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
     probe(h).window->move(0, 0);
     EXPECT_EQ(probe(h).window->windowTitle(), "Ostrivan Media Viewer");
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media->video));
+    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.video));
     EXPECT_EQ(probe(h).window->windowTitle(), "video clip.mp4 — Ostrivan Media Viewer");
     EXPECT_EQ(probe(h).volume->value(), 85);
     EXPECT_EQ(probe(h).player->volume(), 85);
@@ -197,7 +193,7 @@ TEST(Transport, SliderTicksShowNotesAndReadAsTime)
     EXPECT_EQ(ReviewPanel::selectedRow(probe(h).inspector->notesTable), 1);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.availableTime() == 3000 && h.playerTime() == 3000; }));
 
-    h->openMedia(media->audio);
+    h->openMedia(media.audio);
     EXPECT_EQ(probe(h).window->windowTitle(), "tone.wav — Ostrivan Media Viewer");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }));
     ViewerHarness::runTicks(2);

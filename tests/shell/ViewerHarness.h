@@ -3,25 +3,27 @@
 #include "FakeDialogs.h"
 #include "ViewerProbe.h"
 #include "shell/Viewer.h"
+#include "support/TestSupport.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 
-// Media made with FFmpeg once per test program, in a temporary directory.
+// The clips CTest's test-media fixture makes for the viewer tests.
 struct GeneratedMedia {
     QString video;      // 4 s, 320x240 test pattern with a tone
     QString shortVideo; // 1.5 s
     QString colours;    // 2 s red, 2 s green, 2 s blue, 320x240
     QString audio;      // 3 s tone, WAV
     QString garbage;    // bytes that are no media
-    QString directory;
+    QString directory;  // this program's own, where tests may make files
 };
 
-// Null when FFmpeg could not make the files.
-const GeneratedMedia *generatedMedia();
+// Nothing when the clips are absent (a run outside CTest).
+std::optional<GeneratedMedia> generatedMedia();
 
 // A Viewer made and launched as at start-up (window, menus, player, timer) but without exec(); the test
 // drives the event loop itself. The dialogs are fakes whose answers the test sets.

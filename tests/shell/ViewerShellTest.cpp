@@ -24,10 +24,6 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#define REQUIRE_MEDIA(m)                                                                                          \
-    const GeneratedMedia *m = generatedMedia();                                                                   \
-    ASSERT_NE(m, nullptr) << "FFmpeg could not make the test media"
-
 namespace {
 
 bool dropOn(Viewer &v, const QList<QUrl> &urls)
@@ -46,9 +42,9 @@ bool dropOn(Viewer &v, const QList<QUrl> &urls)
 
 TEST(Shell, WrongCommandLinesOpenNothing)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     const QList<QStringList> wrong = {
-        {"--open"}, {"--open", media->video, media->video}, {"--OPEN", media->video}, {media->video}};
+        {"--open"}, {"--open", media.video, media.video}, {"--OPEN", media.video}, {media.video}};
     for (const QStringList &arguments : wrong) {
         ViewerHarness h(arguments);
         ViewerHarness::runTicks(3);
@@ -115,41 +111,41 @@ TEST(Shell, MenusAreInOrderWithTheirShortcuts)
 
 TEST(Shell, OpenPanelOpensTheChosenFileUnlessAJobRuns)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
     h.answerOpen(std::nullopt); // cancelled
     probe(h).openButton->click();
     EXPECT_EQ(h.asked().openPanels, 1);
     EXPECT_FALSE(probe(h).transport.media());
 
-    h.answerOpen(media->video);
+    h.answerOpen(media.video);
     probe(h).openButton->click();
-    EXPECT_EQ(probe(h).transport.media(), media->video);
+    EXPECT_EQ(probe(h).transport.media(), media.video);
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
 
     probe(h).jobs.begin("Rendering…");
     h->openFile();
     EXPECT_EQ(h.asked().openPanels, 2) << "a panel was shown while a job runs";
-    h->openMedia(media->audio);
-    EXPECT_EQ(probe(h).transport.media(), media->video) << "openMedia acted while a job runs";
+    h->openMedia(media.audio);
+    EXPECT_EQ(probe(h).transport.media(), media.video) << "openMedia acted while a job runs";
     probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
-    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video), QUrl::fromLocalFile(media->audio)}));
-    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->directory)}));
+    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.video), QUrl::fromLocalFile(media.audio)}));
+    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.directory)}));
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl("https://example.invalid/a.mp4")}));
     EXPECT_FALSE(probe(h).transport.media());
 
-    EXPECT_TRUE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->audio)}));
-    EXPECT_EQ(probe(h).transport.media(), media->audio);
+    EXPECT_TRUE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.audio)}));
+    EXPECT_EQ(probe(h).transport.media(), media.audio);
 
     probe(h).jobs.begin("Rendering…");
-    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media->video)}));
-    EXPECT_EQ(probe(h).transport.media(), media->audio);
+    EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.video)}));
+    EXPECT_EQ(probe(h).transport.media(), media.audio);
     probe(h).jobs.finish(std::nullopt, {});
 }
 
@@ -167,8 +163,8 @@ TEST(Shell, AboutNamesTheLibVLCVersion)
 
 TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
 
     QProcess child;
@@ -196,33 +192,33 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)
 {
-    REQUIRE_MEDIA(media);
-    ViewerHarness h({"--open", media->video});
+    OV_REQUIRE_MEDIA(media, generatedMedia());
+    ViewerHarness h({"--open", media.video});
     QTemporaryDir scratch;
     const QString previewDir = scratch.path() + "/.ostrivan-preview";
     ASSERT_TRUE(QDir().mkpath(previewDir));
     probe(h).effects.replacePreview(PreviewShown{previewDir + "/preview.mp4", 0});
     probe(h).speech.setResult(SpeechResult{"1\r\n", {SpeechClip{0, 1000, "hello"}}});
 
-    h->openMedia(media->audio);
+    h->openMedia(media.audio);
     EXPECT_FALSE(probe(h).effects.preview());
     EXPECT_FALSE(QDir(previewDir).exists());
     EXPECT_FALSE(probe(h).speech.result());
     EXPECT_TRUE(probe(h).inspector->clips().isEmpty());
-    EXPECT_EQ(probe(h).transport.media(), media->audio);
+    EXPECT_EQ(probe(h).transport.media(), media.audio);
     EXPECT_EQ(probe(h).inspector->draft->text(), QString("Mark the playhead, then write a note."));
 }
 
 TEST(Shell, WithoutAPlayerNothingPlaysAndTheSmokeTestTimesOut)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
     ASSERT_TRUE(probe(h).player);
     probe(h).transport.setEngine(nullptr); // as when libVLC could not start
     std::vector<std::pair<QString, int>> verdicts;
     probe(h).smoke.end = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
-    probe(h).smoke.url = media->video;
-    h->openMedia(media->video);
+    probe(h).smoke.url = media.video;
+    h->openMedia(media.video);
     EXPECT_FALSE(probe(h).transport.media());
     EXPECT_EQ(probe(h).filename->text(), QString("No file open"));
     probe(h).toggle->click();
@@ -239,12 +235,12 @@ TEST(Shell, WithoutAPlayerNothingPlaysAndTheSmokeTestTimesOut)
 
 TEST(Shell, SmokeVerdictComesAfterThreeTicksWithVideo)
 {
-    REQUIRE_MEDIA(media);
+    OV_REQUIRE_MEDIA(media, generatedMedia());
     std::vector<std::pair<QString, int>> verdicts;
     ViewerHarness h;
     probe(h).smoke.end = [&](const QString &line, int status) { verdicts.emplace_back(line, status); };
-    probe(h).smoke.url = media->video;
-    h->openMedia(media->video);
+    probe(h).smoke.url = media.video;
+    h->openMedia(media.video);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return !verdicts.empty(); }, 10000));
     EXPECT_EQ(verdicts.front(), std::make_pair(QString("LibVLC video playback passed"), 0));
     EXPECT_EQ(probe(h).smoke.frames, 3);

@@ -31,14 +31,10 @@ protected:
         if (!ffmpeg)
             GTEST_SKIP() << "FFmpeg is not installed";
         engine = {*ffmpeg, engines() + "/whisper-cli", engines() + "/ggml-tiny.bin"};
-        // The analysis makes its scratch directory in the temporary directory: a private one, to watch it.
-        previousTmp = qgetenv("TMPDIR");
         ASSERT_TRUE(QDir().mkpath(tmp()));
-        qputenv("TMPDIR", tmp().toUtf8());
-        speech = root.filePath("speech.wav");
-        ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-ar", "44100", speech}));
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia("speech/speech.wav"));
+        speech = clip;
     }
-    void TearDown() override { qputenv("TMPDIR", previousTmp); }
 
     QString engines() const { return root.filePath("Engines"); }
     QString tmp() const { return root.filePath("tmp"); }
@@ -64,7 +60,8 @@ protected:
     }
 
     QTemporaryDir root;
-    QByteArray previousTmp;
+    // The analysis makes its scratch directory in the temporary directory: a private one, to watch it.
+    testsupport::ScopedEnv tmpdir{"TMPDIR", tmp().toUtf8()};
     SpeechEngine engine;
     ScratchFiles files = systemScratchFiles();
     QString speech;
@@ -130,8 +127,7 @@ TEST_F(SpeechAnalysis, EachFailureGivesItsTextAndLeavesNoScratchDirectory)
     EXPECT_TRUE(scratchLeft().isEmpty());
 
     // A file without audio fails at extraction, with FFmpeg's own last line; the recogniser never runs.
-    const QString silentVideo = root.filePath("picture-only.mkv");
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=duration=1:size=64x48:rate=10", silentVideo}));
+    OV_REQUIRE_MEDIA(silentVideo, testsupport::testMedia("speech/picture-only.mkv"));
     ASSERT_TRUE(makeFakeEngines(engines(), "ok", answerJson, fakeCaptions));
     const QString noAudio = failureText(silentVideo);
     EXPECT_FALSE(noAudio.isEmpty());
@@ -176,9 +172,7 @@ TEST_F(SpeechAnalysis, CancellingDuringRecognitionEndsAsCancelledAndCleansUp)
 
 TEST_F(SpeechAnalysis, ClipRenderOf61234To65480LastsAbout4Point2Seconds)
 {
-    const QString media = root.filePath("interview.mov");
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=duration=70:size=158x90:rate=25", "-f", "lavfi", "-i",
-                                     "sine=duration=70", "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest", media}));
+    OV_REQUIRE_MEDIA(media, testsupport::testMedia("speech/interview.mov"));
     const QString output = root.filePath("preview.mp4");
     RenderJob job;
     renderClip(engine, 61234, 65480, media, output, job);
@@ -194,7 +188,6 @@ TEST_F(SpeechAnalysis, ClipRenderOf61234To65480LastsAbout4Point2Seconds)
     EXPECT_NEAR(seconds, 4.246, 0.15);
 
     // A file without a picture cannot make a clip: FFmpeg's message comes back.
-    const QString audioOnly = root.filePath("voice.mkv");
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", audioOnly}));
+    OV_REQUIRE_MEDIA(audioOnly, testsupport::testMedia("speech/voice.mkv"));
     EXPECT_THROW(renderClip(engine, 0, 1500, audioOnly, root.filePath("second.mp4"), job), ReviewError);
 }

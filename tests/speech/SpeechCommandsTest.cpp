@@ -1,38 +1,29 @@
 #include "common/BaseName.h"
 #include "speech/SpeechCommands.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 TEST(SpeechCommands, ExtractionTakesTheFirstAudioStreamAs16kMonoPcm)
 {
-    const QStringList expected{"-hide_banner", "-nostdin", "-loglevel", "error", "-protocol_whitelist", "file",
-                               "-format_whitelist", "mov,matroska,avi,wav,aiff,mp3,flac,ogg,aac,mpegts,asf", "-i",
-                               "/media/My Film's \"cut\".mov", "-map", "0:a:0", "-ar", "16000", "-ac", "1", "-c:a",
-                               "pcm_s16le", "/tmp/.ostrivan-X/speech.wav"};
     const QStringList arguments = extractionArguments("/media/My Film's \"cut\".mov", "/tmp/.ostrivan-X/speech.wav");
     EXPECT_EQ(arguments.size(), 19);
-    EXPECT_EQ(arguments, expected);
+    testsupport::expectGolden("speech/extraction", arguments);
 }
 
 TEST(SpeechCommands, RecognitionWritesJsonAndSrtAtTheOutputBase)
 {
-    const QStringList expected{"-m", "/e/ggml-tiny.bin", "-f", "/s/speech.wav", "-l", "hi", "-t", "4",
-                               "-oj", "-osrt", "-of", "/s/speech"};
     const QStringList arguments = recognitionArguments("/e/ggml-tiny.bin", "/s/speech.wav", "hi", "/s/speech");
     EXPECT_EQ(arguments.size(), 12);
-    EXPECT_EQ(arguments, expected);
+    testsupport::expectGolden("speech/recognition", arguments);
 }
 
 TEST(SpeechCommands, ClipSeeksOnTheInputAndLimitsTheOutput)
 {
-    const QStringList expected{"-hide_banner", "-nostdin", "-loglevel", "error", "-protocol_whitelist", "file",
-                               "-format_whitelist", "mov,matroska,avi,mpegts,asf", "-ss", "61.234", "-i",
-                               "/m/interview.mov", "-map", "0:V:0", "-map", "0:a:0?", "-t", "4.246", "-vf",
-                               "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-b:v", "8M", "-pix_fmt", "yuv420p",
-                               "-c:a", "aac", "-movflags", "+faststart", "/t/.ostrivan-Y/preview.mp4"};
-    EXPECT_EQ(clipArguments(61234, 65480, "/m/interview.mov", "/t/.ostrivan-Y/preview.mp4"), expected);
-    EXPECT_FALSE(expected.contains("-allow_sw"));
-    EXPECT_FALSE(expected.contains("-y"));
+    const QStringList arguments = clipArguments(61234, 65480, "/m/interview.mov", "/t/.ostrivan-Y/preview.mp4");
+    testsupport::expectGolden("speech/clip", arguments);
+    EXPECT_FALSE(arguments.contains("-allow_sw"));
+    EXPECT_FALSE(arguments.contains("-y"));
 }
 
 TEST(SpeechCommands, ClipTimesAsSecondsWithThreeDecimals)

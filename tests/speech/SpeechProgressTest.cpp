@@ -9,10 +9,8 @@
 // The size the bar expects of the extraction is the size FFmpeg writes with the extraction's own arguments.
 TEST(SpeechProgress, ExtractionSizeMatchesWhatFFmpegWrites)
 {
+    OV_REQUIRE_MEDIA(media, testsupport::testMedia("speech/talk.mkv"));
     QTemporaryDir dir;
-    const QString media = dir.filePath("talk.mkv");
-    ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=duration=3:sample_rate=44100", "-ac", "2", "-c:a",
-                                     "flac", media}));
     const QString wav = dir.filePath("speech.wav");
     const auto run = testsupport::runProgram("/usr/bin/ffmpeg", extractionArguments(media, wav));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();

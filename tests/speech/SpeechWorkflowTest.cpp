@@ -28,25 +28,15 @@ QString enginesDirectory()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/ostrivan-media-viewer/Engines");
 }
 
-QStringList scratchEntries(const QString &folder)
-{
-    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
 // A launched viewer whose dialogs are fakes, with a private temporary directory and a 4 s clip open.
 class SpeechWorkflow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(temp.isValid());
-        media = temp.filePath("movie.final.mkv");
-        if (!testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi", "-i",
-                                  "sine=frequency=440:duration=4", "-c:v", "libx264", "-preset", "ultrafast",
-                                  "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", media}))
-            GTEST_SKIP() << "FFmpeg could not generate the test media";
-        savedTmp = qgetenv("TMPDIR");
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia("speech/movie.final.mkv"));
+        media = clip;
         ASSERT_TRUE(QDir().mkpath(tmp()));
-        qputenv("TMPDIR", QFile::encodeName(tmp()));
         ASSERT_TRUE(makeFakeEngines(enginesDirectory(), "ok", answerJson, fakeCaptions));
         auto fake = std::make_unique<FakeDialogs>();
         asked = fake->asked;
@@ -61,7 +51,6 @@ protected:
         if (viewer)
             viewer->terminate();
         viewer.reset();
-        qputenv("TMPDIR", savedTmp);
     }
 
     QString tmp() const { return temp.filePath("tmp"); }
@@ -80,7 +69,7 @@ protected:
     }
 
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(tmp())};
     QString media;
     std::shared_ptr<FakeDialogs::Record> asked;
     std::shared_ptr<std::optional<QString>> saveAnswer;
@@ -102,7 +91,7 @@ TEST_F(SpeechWorkflow, AnalysisFillsTheClipsAndAChangeOfLanguageClearsThem)
     EXPECT_EQ(probe(viewer).inspector->clips()[0].text, "Hello there. General Kenobi.");
     EXPECT_EQ(probe(viewer).inspector->clipsTable->model()->rowCount(), 1);
     EXPECT_TRUE(probe(viewer).inspector->saveSRT->isEnabled());
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 
     probe(viewer).inspector->language->setCurrentIndex(1);
     viewer->languageChanged();
@@ -139,7 +128,7 @@ TEST_F(SpeechWorkflow, AFailedOrCancelledAnalysisKeepsTheEarlierResult)
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Job cancelled.");
     EXPECT_EQ(probe(viewer).inspector->clips(), before);
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 }
 
 TEST_F(SpeechWorkflow, MissingModelShowsTheLocatorsMessageAndStartsNothing)
@@ -166,7 +155,7 @@ TEST_F(SpeechWorkflow, CaptionsExportIsByteIdenticalAndNeverReplaces)
     viewer->exportSRT();
     EXPECT_EQ(status(), "Could not export. Choose a new filename and try again.");
     EXPECT_EQ(testsupport::readAll(destination), "someone else's file");
-    EXPECT_TRUE(scratchEntries(temp.filePath("out")).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.filePath("out")).isEmpty());
 
     // A cancelled panel does nothing.
     *saveAnswer = std::nullopt;
@@ -211,7 +200,7 @@ TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingEls
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "Export complete.");
     EXPECT_GT(QFileInfo(folder + "/excerpt.mp4").size(), 1000);
-    EXPECT_TRUE(scratchEntries(folder).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder).isEmpty());
 
     // The same name again: the finished render is refused at the move and the file stays as it was.
     const QByteArray first = testsupport::readAll(folder + "/excerpt.mp4");
@@ -219,7 +208,7 @@ TEST_F(SpeechWorkflow, ClipPreviewPlaysInPlaceAndClipExportLandsBesideNothingEls
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(status(), "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(testsupport::readAll(folder + "/excerpt.mp4"), first);
-    EXPECT_TRUE(scratchEntries(folder).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(folder).isEmpty());
 }
 
 TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
@@ -253,5 +242,5 @@ TEST_F(SpeechWorkflow, RealRecogniserWithTheTestModel)
             EXPECT_LE(clip.end, 11500);
         }
     }
-    EXPECT_TRUE(scratchEntries(tmp()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(tmp()).isEmpty());
 }

@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QProcessEnvironment>
 #include <optional>
+#include <utility>
 
 #include <ostream>
 
@@ -21,6 +24,26 @@ QString sourceDir();
 
 // A file under the shared test assets, or nothing when it is absent (the caller skips).
 std::optional<QString> testAsset(const QString &relativePath);
+// A clip that CTest's test-media fixture (TestMedia.cpp) made, or nothing outside CTest.
+std::optional<QString> testMedia(const QString &relativePath);
+
+// Compares `arguments` with tests/golden/<name>.txt (one argument per line) byte for byte, after turning each
+// key of `placeholders` into its value. OSTRIVAN_UPDATE_GOLDEN=1 writes the file instead.
+void expectGolden(const QString &name, QStringList arguments, const QList<std::pair<QString, QString>> &placeholders = {});
+
+// Sets (or, given nothing, unsets) an environment variable until the guard goes, then puts back the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedEnv() { set(saved); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+    void set(const std::optional<QByteArray> &value) const;
+
+private:
+    const char *name;
+    std::optional<QByteArray> saved;
+};
 
 struct ProcessResult {
     int exitCode = -1;
@@ -30,10 +53,14 @@ struct ProcessResult {
 };
 
 // Runs a program directly (no shell) and waits for it.
-ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000);
+ProcessResult runProgram(const QString &program, const QStringList &arguments, int timeoutMs = 120000,
+                         const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // Runs FFmpeg quietly with the given arguments (after "-y -loglevel error"); true on exit status 0.
 bool ffmpeg(const QStringList &arguments);
+
+// The scratch directories (".ostrivan-*") the code under test left in `folder`.
+QStringList scratchEntries(const QString &folder);
 
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
@@ -46,3 +73,11 @@ bool writeAll(const QString &path, const QByteArray &bytes);
     if (!var##Found)                                                                                        \
         GTEST_SKIP() << "shared test asset " << (relative) << " is absent; skipping";                       \
     const QString var = *var##Found
+
+// Skips the current test when the media the test-media fixture makes is absent (a run outside CTest).
+// `found` is anything that tests true when the media is there: `var` is what it holds.
+#define OV_REQUIRE_MEDIA(var, found)                                                                        \
+    const auto var##Found = (found);                                                                        \
+    if (!var##Found)                                                                                        \
+        GTEST_SKIP() << "test media is absent: run through CTest, whose test-media fixture makes it";       \
+    [[maybe_unused]] const auto var = *var##Found

@@ -33,11 +33,6 @@ ScratchFiles testScratchFiles()
     return systemScratchFiles();
 }
 
-QStringList scratchEntries(const QString &folder)
-{
-    return QDir(folder).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
 struct Outcome {
     std::optional<QString> value;
     JobFailure failure;
@@ -58,19 +53,7 @@ class FileJob : public ::testing::Test {
 protected:
     QTemporaryDir temp;
     QTemporaryDir exports;
-    QByteArray savedTmp;
-    void SetUp() override
-    {
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    }
-    void TearDown() override
-    {
-        if (savedTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
-    }
+    testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(temp.path())};
 };
 
 const FileRender writesWhole = [](const QString &output, RenderJob &) {
@@ -104,8 +87,8 @@ TEST_F(FileJob, ExportRendersBesideTheDestinationAndMovesIntoPlace)
     ASSERT_EQ(outcome.value, destination);
     EXPECT_EQ(QFileInfo(renderedIn).absolutePath(), QFileInfo(exports.path()).absoluteFilePath());
     EXPECT_EQ(readAll(destination), "whole file");
-    EXPECT_TRUE(scratchEntries(exports.path()).isEmpty());
-    EXPECT_TRUE(scratchEntries(temp.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(exports.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.path()).isEmpty());
 }
 
 TEST_F(FileJob, FailuresAndCancellationsLeaveNothingBehind)
@@ -132,8 +115,8 @@ TEST_F(FileJob, FailuresAndCancellationsLeaveNothingBehind)
     outcome = runFileJob(nowhere, exports.filePath("missing/out.wav"), writesWhole);
     EXPECT_EQ(outcome.failure.message, "No such file or directory");
 
-    EXPECT_TRUE(scratchEntries(exports.path()).isEmpty());
-    EXPECT_TRUE(scratchEntries(temp.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(exports.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(temp.path()).isEmpty());
 }
 
 TEST_F(FileJob, ADestinationThatAppearedMeanwhileIsNeverReplaced)
@@ -146,7 +129,7 @@ TEST_F(FileJob, ADestinationThatAppearedMeanwhileIsNeverReplaced)
     });
     EXPECT_EQ(outcome.failure.message, "A file with this name already exists. Choose a new name.");
     EXPECT_EQ(readAll(destination), "another program's file");
-    EXPECT_TRUE(scratchEntries(exports.path()).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(exports.path()).isEmpty());
 }
 
 TEST_F(FileJob, ScratchDirectoriesAreFreshAndPrivate)
@@ -201,7 +184,7 @@ TEST_F(FileJob, RandomCancelMomentsLeaveEitherNothingOrTheWholeFile)
         if (outcome.failure.cancelled) {
             ++cancelled;
             EXPECT_FALSE(QFileInfo::exists(destination)) << round;
-            EXPECT_TRUE(scratchEntries(temp.path()).isEmpty()) << round;
+            EXPECT_TRUE(testsupport::scratchEntries(temp.path()).isEmpty()) << round;
         } else {
             ++completed;
             ASSERT_TRUE(outcome.value) << round << outcome.failure.message.toStdString();
@@ -209,7 +192,7 @@ TEST_F(FileJob, RandomCancelMomentsLeaveEitherNothingOrTheWholeFile)
             if (preview)
                 QDir(QFileInfo(*outcome.value).absolutePath()).removeRecursively();
         }
-        ASSERT_TRUE(scratchEntries(exports.path()).isEmpty()) << round;
+        ASSERT_TRUE(testsupport::scratchEntries(exports.path()).isEmpty()) << round;
         errno = 0;
         ASSERT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left unreaped";
     }
@@ -252,7 +235,7 @@ TEST_F(FileJob, AFullDiskIsNamedAndLeavesNothing)
         });
         EXPECT_EQ(outcome.failure.message, c.expected) << c.name;
         EXPECT_FALSE(QFileInfo::exists(destination)) << c.name;
-        EXPECT_TRUE(scratchEntries(c.folder).isEmpty()) << c.name;
+        EXPECT_TRUE(testsupport::scratchEntries(c.folder).isEmpty()) << c.name;
     }
     if (mounted)
         ::umount2(QFile::encodeName(fullDisk).constData(), MNT_DETACH);

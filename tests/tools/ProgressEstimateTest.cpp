@@ -2,7 +2,6 @@
 #include "tools/ProgressEstimate.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(ProgressEstimate, ExpectedSizesFromDurationAndFormat)
@@ -20,19 +19,11 @@ TEST(ProgressEstimate, ExpectedSizesFromDurationAndFormat)
 // The size a WAV header implies, read back against the whole file FFmpeg writes.
 TEST(ProgressEstimate, WavHeaderGivesTheFinalSize)
 {
-    QTemporaryDir dir;
-    struct Case {
-        QString layout;
-        int rate;
-    };
-    for (const Case &c : {Case{"mono", 16000}, Case{"stereo", 48000}, Case{"5.1", 44100}}) {
-        const QString wav = dir.filePath(c.layout + ".wav");
-        ASSERT_TRUE(testsupport::ffmpeg({"-f", "lavfi", "-i",
-                                         QString("sine=duration=2.5:sample_rate=%1").arg(c.rate), "-af",
-                                         "aformat=channel_layouts=" + c.layout, "-c:a", "pcm_s16le", wav}))
-            << c.layout.toStdString();
+    // 2.5 s each, from the test-media fixture: mono at 16 kHz, stereo at 48 kHz, 5.1 at 44.1 kHz.
+    for (const QString layout : {"mono", "stereo", "5.1"}) {
+        OV_REQUIRE_MEDIA(wav, testsupport::testMedia("tools/" + layout + ".wav"));
         const QByteArray bytes = testsupport::readAll(wav);
-        EXPECT_EQ(wavExpectedBytes(bytes.first(256), 2500), bytes.size()) << c.layout.toStdString();
+        EXPECT_EQ(wavExpectedBytes(bytes.first(256), 2500), bytes.size()) << layout.toStdString();
         EXPECT_EQ(wavExpectedBytes(bytes.first(20), 2500), std::nullopt); // header not written yet
         EXPECT_EQ(wavExpectedBytes(bytes.first(256), 0), std::nullopt);   // unknown duration
     }

@@ -2,6 +2,7 @@
 #include "tools/ToolLocator.h"
 
 #include "ToolScripts.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,19 +66,13 @@ TEST(ToolLocator, FindFFmpegReadsTheVariableVerbatim)
 {
     QTemporaryDir dir;
     const QString fake = writeScript(dir.path(), "my ffmpeg", "exit 0");
-    const QByteArray saved = qgetenv("OSTRIVAN_FFMPEG");
-    const bool wasSet = qEnvironmentVariableIsSet("OSTRIVAN_FFMPEG");
-    qputenv("OSTRIVAN_FFMPEG", QFile::encodeName(fake));
+    const testsupport::ScopedEnv variable("OSTRIVAN_FFMPEG", QFile::encodeName(fake));
     EXPECT_EQ(findFFmpeg(), fake);
-    qputenv("OSTRIVAN_FFMPEG", QFile::encodeName(" " + fake)); // no trimming
+    variable.set(QFile::encodeName(" " + fake)); // no trimming
     // The padded value is no path at all, so the search goes on as if the variable were unset.
     EXPECT_EQ(findFFmpeg(), firstAcceptedTool(ffmpegCandidates(std::nullopt, QDir::homePath()), isExecutableFile));
-    qputenv("OSTRIVAN_FFMPEG", QFile::encodeName(fake).mid(1)); // relative
+    variable.set(QFile::encodeName(fake).mid(1)); // relative
     EXPECT_NE(findFFmpeg(), fake.mid(1));
-    if (wasSet)
-        qputenv("OSTRIVAN_FFMPEG", saved);
-    else
-        qunsetenv("OSTRIVAN_FFMPEG");
 }
 
 TEST(ToolLocator, EffectRenderNamesTheDenoiserWithoutTestingIt)
