@@ -32,5 +32,6 @@ ControlStates deriveControlStates(const ControlInputs &in)
     s.exportClip = s.previewClip;
     s.originalHidden = !in.previewShown || in.jobRunning;
     s.cancelHidden = !in.jobRunning;
+    s.leaveFullScreen = in.fullScreen;
     return s;
 }

@@ -16,6 +16,7 @@ struct ControlInputs {
     bool noteSelected = false;
     bool clipSelected = false;
     int selectedEffect = -1; // -1: no selection
+    bool fullScreen = false;  // the window shows the video alone
 };
 
 // Enabled state of each review control, and the two buttons that can be hidden.
@@ -38,6 +39,7 @@ struct ControlStates {
     bool exportClip = false;
     bool originalHidden = true;
     bool cancelHidden = true;
+    bool leaveFullScreen = false;
 
     friend bool operator==(const ControlStates &, const ControlStates &) = default;
 };

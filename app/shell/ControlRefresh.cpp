@@ -1,8 +1,10 @@
 #include "inspector/ControlRules.h"
 #include "inspector/ReviewPanel.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/MainWindow.h"
 #include "shell/Viewer.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,29 +25,19 @@ ControlInputs Viewer::controlInputs() const
     in.noteSelected = selectedNote().has_value();
     in.clipSelected = selectedClip().has_value();
     in.selectedEffect = effects.selectedEffect();
+    in.fullScreen = window->isFullScreen();
     return in;
 }
 
 void Viewer::refreshControls()
 {
     const ControlStates s = deriveControlStates(controlInputs());
+    // Commands (and the buttons that show them) follow their catalogue rule; the fields and pop-ups theirs.
+    for (const auto &[id, action] : actions)
+        action->setEnabled(commandEnabled(command(id).rule, s));
     ReviewPanel *p = inspector;
-    window->openButton->setEnabled(s.openButton);
-    p->mark->setEnabled(s.mark);
     p->note->setEnabled(s.note);
-    p->save->setEnabled(s.save);
-    p->jump->setEnabled(s.jump);
-    p->edit->setEnabled(s.edit);
-    p->remove->setEnabled(s.remove);
     p->exportNotes->setEnabled(s.exportNotes);
     p->effect->setEnabled(s.effect);
-    p->previewEffect->setEnabled(s.previewEffect);
-    p->exportEffect->setEnabled(s.exportEffect);
     p->language->setEnabled(s.language);
-    p->transcribe->setEnabled(s.transcribe);
-    p->saveSRT->setEnabled(s.saveSRT);
-    p->previewClip->setEnabled(s.previewClip);
-    p->exportClip->setEnabled(s.exportClip);
-    p->original->setHidden(s.originalHidden);
-    p->cancel->setHidden(s.cancelHidden);
 }

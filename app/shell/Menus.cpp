@@ -1,16 +1,23 @@
+// Menus, buttons and keys, all made from the command catalogue.
 #include "shell/Viewer.h"
 
-#include "shell/AboutText.h"
-#include "common/DialogProvider.h"
-#include "shell/MainWindow.h"
+#include "inspector/KeyActions.h"
+#include "inspector/ReviewPanel.h"
 #include "playback/VlcEngine.h"
+#include "shell/AboutText.h"
+#include "shell/CommandCatalogue.h"
+#include "shell/MainWindow.h"
+#include "shell/PlaybackKeyFilter.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMainWindow>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <map>
 
 namespace {
 
@@ -22,48 +29,150 @@ void sendToFocus(const char *slot)
         QMetaObject::invokeMethod(focused, slot);
 }
 
-QAction *item(QMenu *menu, const QString &title, const QKeySequence &keys = {})
+QList<QKeySequence> sequencesOf(const Command &c)
 {
-    QAction *action = menu->addAction(title);
-    action->setShortcut(keys);
-    return action;
+    QList<QKeySequence> sequences;
+    for (const QString &key : c.keys)
+        sequences << QKeySequence::fromString(key, QKeySequence::PortableText);
+    return sequences;
+}
+
+// A button is its action's face: it runs the action, and is enabled (or, for `hides`, shown) with it.
+void bindButton(QPushButton *button, QAction *action, bool hides = false)
+{
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action, hides] {
+        if (hides)
+            button->setHidden(!action->isEnabled());
+        else
+            button->setEnabled(action->isEnabled());
+    });
 }
 
 } // namespace
 
+// At construction: one action per command, its keys, and the buttons that show it.
+void Viewer::buildCommands()
+{
+    for (const Command &c : commandCatalogue()) {
+        auto *action = new QAction(c.title, window.get());
+        actions[c.id] = action;
+        connect(action, &QAction::triggered, this, [this, id = c.id] { runCommand(id); });
+        const QList<QKeySequence> sequences = sequencesOf(c);
+        switch (c.scope) {
+        case KeyScope::Window:
+            action->setShortcuts(sequences);
+            break;
+        case KeyScope::Playback:
+            // Shown in the menu only; PlaybackKeyFilter delivers the keys so text fields keep theirs.
+            action->setShortcuts(sequences);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setShortcutVisibleInContextMenu(true);
+            break;
+        case KeyScope::NotesTable:
+        case KeyScope::ClipsTable:
+        case KeyScope::NoteField: {
+            QWidget *place = c.scope == KeyScope::NotesTable   ? static_cast<QWidget *>(inspector->notesTable)
+                             : c.scope == KeyScope::ClipsTable ? static_cast<QWidget *>(inspector->clipsTable)
+                                                               : static_cast<QWidget *>(inspector->note);
+            for (const QKeySequence &sequence : sequences)
+                KeyActions::on(place)->bind(sequence[0].key(), [action] { action->trigger(); });
+            break;
+        }
+        }
+    }
+    bindButtons();
+}
+
+// At launch: the menus, and the playback keys wherever the focus is in the window.
 void Viewer::buildMenus()
 {
     menus = new QMenuBar(window.get());
-    auto *application = new QMenu(QStringLiteral("Ostrivan Media Viewer"), menus);
-    connect(item(application, QStringLiteral("About Ostrivan Media Viewer")), &QAction::triggered, this,
-            &Viewer::about);
-    application->addSeparator();
-    connect(item(application, QStringLiteral("Quit Ostrivan Media Viewer"), QKeySequence(QStringLiteral("Ctrl+Q"))),
-            &QAction::triggered, qApp, &QApplication::quit, Qt::QueuedConnection);
+    const std::map<MenuName, QMenu *> menu{
+        {MenuName::Application, new QMenu(QStringLiteral("Ostrivan Media Viewer"), menus)},
+        {MenuName::File, new QMenu(QStringLiteral("File"), menus)},
+        {MenuName::Edit, new QMenu(QStringLiteral("Edit"), menus)},
+        {MenuName::Review, new QMenu(QStringLiteral("Review"), menus)},
+        {MenuName::Playback, new QMenu(QStringLiteral("Playback"), menus)},
+    };
+    std::vector<PlaybackKeyFilter::Key> playbackKeys;
+    for (const Command &c : commandCatalogue()) {
+        QAction *action = actions.at(c.id);
+        if (c.scope == KeyScope::Playback)
+            for (const QKeySequence &sequence : action->shortcuts())
+                playbackKeys.push_back({sequence, action, c.repeats});
+        if (c.menu != MenuName::None) {
+            menu.at(c.menu)->addAction(action);
+            if (c.separatorAfter)
+                menu.at(c.menu)->addSeparator();
+        }
+    }
+    for (MenuName name : {MenuName::Application, MenuName::File, MenuName::Edit, MenuName::Review, MenuName::Playback})
+        menus->addMenu(menu.at(name));
+    qApp->installEventFilter(new PlaybackKeyFilter(window.get(), std::move(playbackKeys), this));
+}
 
-    auto *file = new QMenu(QStringLiteral("File"), menus);
-    connect(item(file, QStringLiteral("Open File…"), QKeySequence(QStringLiteral("Ctrl+O"))), &QAction::triggered,
-            this, &Viewer::openFile);
+void Viewer::bindButtons()
+{
+    ReviewPanel *panel = inspector;
+    bindButton(window->openButton, actions.at(CommandId::Open));
+    bindButton(panel->mark, actions.at(CommandId::MarkTime));
+    bindButton(panel->save, actions.at(CommandId::SaveNote));
+    bindButton(panel->jump, actions.at(CommandId::JumpToNote));
+    bindButton(panel->edit, actions.at(CommandId::EditNote));
+    bindButton(panel->remove, actions.at(CommandId::DeleteNote));
+    bindButton(panel->previewEffect, actions.at(CommandId::PreviewEffect));
+    bindButton(panel->exportEffect, actions.at(CommandId::ExportEffect));
+    bindButton(panel->original, actions.at(CommandId::ShowOriginal), true);
+    bindButton(panel->transcribe, actions.at(CommandId::AnalyzeSpeech));
+    bindButton(panel->saveSRT, actions.at(CommandId::ExportSRT));
+    bindButton(panel->previewClip, actions.at(CommandId::PreviewClip));
+    bindButton(panel->exportClip, actions.at(CommandId::ExportClip));
+    bindButton(panel->cancel, actions.at(CommandId::CancelJob), true);
+    connect(panel->note, &QLineEdit::returnPressed, actions.at(CommandId::SaveNote), &QAction::trigger);
+    connect(panel->notesTable, &QTableView::doubleClicked, actions.at(CommandId::JumpToNote), &QAction::trigger);
+}
 
-    auto *review = new QMenu(QStringLiteral("Review"), menus);
-    connect(item(review, QStringLiteral("Mark Time"), QKeySequence(QStringLiteral("Ctrl+Shift+M"))),
-            &QAction::triggered, this, &Viewer::markTime);
+void Viewer::connectInspector()
+{
+    ReviewPanel *panel = inspector;
+    connect(panel->exportNotes, &QComboBox::activated, this, &Viewer::exportNotes);
+    connect(panel->effect, &QComboBox::activated, this, &Viewer::effectChanged);
+    connect(panel->language, &QComboBox::activated, this, &Viewer::languageChanged);
+    QPointer<Viewer> self(this);
+    panel->selectionChanged = [self] {
+        if (self)
+            self->refreshControls();
+    };
+}
 
-    auto *edit = new QMenu(QStringLiteral("Edit"), menus);
-    connect(item(edit, QStringLiteral("Cut"), QKeySequence(QStringLiteral("Ctrl+X"))), &QAction::triggered, this,
-            [] { sendToFocus("cut"); });
-    connect(item(edit, QStringLiteral("Copy"), QKeySequence(QStringLiteral("Ctrl+C"))), &QAction::triggered, this,
-            [] { sendToFocus("copy"); });
-    connect(item(edit, QStringLiteral("Paste"), QKeySequence(QStringLiteral("Ctrl+V"))), &QAction::triggered, this,
-            [] { sendToFocus("paste"); });
-    connect(item(edit, QStringLiteral("Select All"), QKeySequence(QStringLiteral("Ctrl+A"))), &QAction::triggered,
-            this, [] { sendToFocus("selectAll"); });
-
-    menus->addMenu(application);
-    menus->addMenu(file);
-    menus->addMenu(edit);
-    menus->addMenu(review);
-    buildPlaybackMenu();
+void Viewer::runCommand(CommandId id)
+{
+    using C = CommandId;
+    switch (id) {
+    case C::About: about(); break;
+    case C::Quit: QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); break;
+    case C::Open: openFile(); break;
+    case C::Cut: sendToFocus("cut"); break;
+    case C::Copy: sendToFocus("copy"); break;
+    case C::Paste: sendToFocus("paste"); break;
+    case C::SelectAll: sendToFocus("selectAll"); break;
+    case C::MarkTime: markTime(); break;
+    case C::SaveNote: saveNote(); break;
+    case C::JumpToNote: jumpToNote(); break;
+    case C::EditNote: editNote(); break;
+    case C::DeleteNote: deleteNote(); break;
+    case C::CloseNoteEditor: notesActions.closeNoteEditor(); break;
+    case C::PreviewEffect: previewEffect(); break;
+    case C::ExportEffect: exportEffect(); break;
+    case C::ShowOriginal: showOriginal(); break;
+    case C::AnalyzeSpeech: analyzeSpeech(); break;
+    case C::ExportSRT: exportSRT(); break;
+    case C::PreviewClip: previewClip(); break;
+    case C::ExportClip: exportClip(); break;
+    case C::CancelJob: cancelJob(); break;
+    default: runPlaybackCommand(id); break;
+    }
 }
 
 void Viewer::about()

@@ -4,7 +4,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
-#include "shell/PlaybackKeyFilter.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/PlaybackKeys.h"
 #include "playback/VideoSurface.h"
 
@@ -22,33 +22,6 @@ constexpr qint64 skipMs = 5000;
 constexpr int volumeStep = 5;
 } // namespace
 
-void Viewer::buildPlaybackMenu()
-{
-    auto *playback = new QMenu(QStringLiteral("Playback"), menus);
-    std::vector<PlaybackKeyFilter::Key> keys;
-    for (const PlaybackBinding &binding : playbackBindings()) {
-        QAction *action = playback->addAction(binding.title);
-        QList<QKeySequence> sequences;
-        for (const QString &key : binding.keys)
-            sequences << QKeySequence::fromString(key, QKeySequence::PortableText);
-        action->setShortcuts(sequences);
-        // Shown in the menu only; PlaybackKeyFilter delivers the keys so text fields keep theirs.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        action->setShortcutVisibleInContextMenu(true);
-        const PlaybackCommand command = binding.command;
-        connect(action, &QAction::triggered, this, [this, command] { runPlaybackCommand(command); });
-        playbackActions.emplace_back(command, action);
-        action->setEnabled(command != PlaybackCommand::LeaveFullScreen);
-        for (const QKeySequence &sequence : sequences)
-            keys.push_back({sequence, action, binding.repeats});
-        if (command == PlaybackCommand::GoToTime || command == PlaybackCommand::Mute
-            || command == PlaybackCommand::NormalSpeed)
-            playback->addSeparator();
-    }
-    menus->addMenu(playback);
-    qApp->installEventFilter(new PlaybackKeyFilter(window.get(), std::move(keys), this));
-}
-
 void Viewer::connectPlaybackControls()
 {
     window->surface->installEventFilter(this);
@@ -65,9 +38,9 @@ void Viewer::connectPlaybackControls()
     });
 }
 
-void Viewer::runPlaybackCommand(PlaybackCommand command)
+void Viewer::runPlaybackCommand(CommandId command)
 {
-    using C = PlaybackCommand;
+    using C = CommandId;
     switch (command) {
     case C::PlayPause: togglePlay(); break;
     case C::PlayFaster: {
@@ -95,6 +68,7 @@ void Viewer::runPlaybackCommand(PlaybackCommand command)
     case C::NormalSpeed: transport.setSpeed(1.0); break;
     case C::FullScreen: toggleFullScreen(); break;
     case C::LeaveFullScreen: leaveFullScreen(); break;
+    default: break;
     }
 }
 
@@ -127,17 +101,12 @@ void Viewer::toggleFullScreen()
         return;
     }
     window->showVideoOnly(true);
-    // Escape belongs to the rest of the window unless there is a full screen to leave.
-    for (const auto &[command, action] : playbackActions)
-        if (command == PlaybackCommand::LeaveFullScreen)
-            action->setEnabled(true);
+    refreshControls();
 }
 
 void Viewer::leaveFullScreen()
 {
     if (window->isFullScreen())
         window->showVideoOnly(false);
-    for (const auto &[command, action] : playbackActions)
-        if (command == PlaybackCommand::LeaveFullScreen)
-            action->setEnabled(false);
+    refreshControls();
 }

@@ -3,31 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-const std::vector<PlaybackBinding> &playbackBindings()
-{
-    using C = PlaybackCommand;
-    static const std::vector<PlaybackBinding> bindings{
-        {C::PlayPause, QStringLiteral("Play/Pause"), {QStringLiteral("Space"), QStringLiteral("K")}, false},
-        {C::PlayFaster, QStringLiteral("Play Faster"), {QStringLiteral("L")}, false},
-        {C::BackFive, QStringLiteral("Back 5 Seconds"), {QStringLiteral("Shift+Left"), QStringLiteral("J")}, true},
-        {C::ForwardFive, QStringLiteral("Forward 5 Seconds"), {QStringLiteral("Shift+Right")}, true},
-        {C::FrameBack, QStringLiteral("Previous Frame"), {QStringLiteral("Left"), QStringLiteral(",")}, true},
-        {C::FrameForward, QStringLiteral("Next Frame"), {QStringLiteral("Right"), QStringLiteral(".")}, true},
-        {C::Start, QStringLiteral("Go to Start"), {QStringLiteral("Home")}, false},
-        {C::End, QStringLiteral("Go to End"), {QStringLiteral("End")}, false},
-        {C::GoToTime, QStringLiteral("Go to Time…"), {QStringLiteral("Ctrl+G")}, false},
-        {C::VolumeUp, QStringLiteral("Volume Up"), {QStringLiteral("Up")}, true},
-        {C::VolumeDown, QStringLiteral("Volume Down"), {QStringLiteral("Down")}, true},
-        {C::Mute, QStringLiteral("Mute"), {QStringLiteral("M")}, false},
-        {C::SpeedDown, QStringLiteral("Slower"), {QStringLiteral("[")}, false},
-        {C::SpeedUp, QStringLiteral("Faster"), {QStringLiteral("]")}, false},
-        {C::NormalSpeed, QStringLiteral("Normal Speed"), {QStringLiteral("=")}, false},
-        {C::FullScreen, QStringLiteral("Full Screen"), {QStringLiteral("F")}, false},
-        {C::LeaveFullScreen, QStringLiteral("Leave Full Screen"), {QStringLiteral("Esc")}, false},
-    };
-    return bindings;
-}
-
 const std::vector<double> &playbackSpeeds()
 {
     static const std::vector<double> speeds{0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0};

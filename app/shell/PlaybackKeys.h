@@ -1,40 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <vector>
-
-// The reviewer's playback commands: the Playback menu is built from this list and the keys reach them
-// wherever the focus is (see focusKeepsKey).
-enum class PlaybackCommand {
-    PlayPause,
-    PlayFaster,
-    BackFive,
-    FrameBack,
-    FrameForward,
-    ForwardFive,
-    Start,
-    End,
-    VolumeUp,
-    VolumeDown,
-    Mute,
-    SpeedDown,
-    SpeedUp,
-    NormalSpeed,
-    FullScreen,
-    LeaveFullScreen,
-    GoToTime,
-};
-
-struct PlaybackBinding {
-    PlaybackCommand command;
-    QString title;    // the menu item's text
-    QStringList keys; // portable key texts (QKeySequence::PortableText); the first is shown in the menu
-    bool repeats;     // a held key repeats the command
-};
-
-// Every command in menu order.
-const std::vector<PlaybackBinding> &playbackBindings();
 
 // Speeds [ and ] step through, and the ones each further L reaches while playing.
 const std::vector<double> &playbackSpeeds();

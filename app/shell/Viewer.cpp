@@ -36,6 +36,7 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
         reportActions.exportReviewReport(format, list, base);
     });
     connectModels();
+    buildCommands();
 }
 
 Viewer::~Viewer()

@@ -9,6 +9,7 @@
 #include "notes/NotesModel.h"
 #include "playback/Transport.h"
 #include "report/ReportController.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/SmokeCheck.h"
 #include "speech/SpeechController.h"
 #include "speech/SpeechModel.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -29,7 +31,6 @@ class QMenuBar;
 class QTimer;
 class MainWindow;
 class ReviewPanel;
-enum class PlaybackCommand;
 struct ControlInputs;
 
 // The hub: makes the models, the controllers and the window, and wires them together in one place. It owns
@@ -58,8 +59,8 @@ public:
     void stepFrames(int count) { transport.stepFrames(count); }
     // Asks for a timecode, frame number or seconds and shows that frame, paused.
     void goToTime();
-    // One item of the Playback menu, as its keys and the menu run it.
-    void runPlaybackCommand(PlaybackCommand command);
+    // One command of the catalogue, as its menu item, button or key runs it.
+    void runCommand(CommandId id);
     template <typename Work, typename Finish>
     void startJob(const QString &text, Work work, Finish finish)
     {
@@ -133,14 +134,15 @@ private:
     bool launched = false;
     SmokeCheck smoke;
     QMenuBar *menus = nullptr; // built before the window is shown, then handed to it
-    std::vector<std::pair<PlaybackCommand, QAction *>> playbackActions; // the Playback menu's items
+    std::map<CommandId, QAction *> actions; // one per command of the catalogue, made at launch
 
-    // Launch steps
+    // Construction and launch steps
+    void buildCommands();
+    void bindButtons();
     void buildMenus();
     void connectModels();
     void connectWindow();
     void connectInspector();
-    void connectInspectorKeys();
     void exportPluginPath();
     void createPlayer();
     void startTimer();
@@ -161,7 +163,7 @@ private:
     void setMuted(bool muted);
     void toggleFullScreen();
     void leaveFullScreen();
-    void buildPlaybackMenu();
+    void runPlaybackCommand(CommandId id);
     void connectPlaybackControls();
     void focusNoteField();
 

@@ -1,7 +1,5 @@
 #include "shell/Viewer.h"
 
-#include "inspector/InspectorKeyBindings.h"
-#include "inspector/KeyActions.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/DroppedFile.h"
 #include "shell/MainWindow.h"
@@ -20,7 +18,6 @@
 void Viewer::connectWindow()
 {
     window->installEventFilter(this);
-    connect(window->openButton, &QPushButton::clicked, this, &Viewer::openFile);
     connect(window->toggle, &QPushButton::clicked, this, &Viewer::togglePlay);
     QSlider *seek = window->seek;
     connect(seek, &QSlider::sliderReleased, this, &Viewer::seekToPosition);
@@ -30,64 +27,6 @@ void Viewer::connectWindow()
             QMetaObject::invokeMethod(this, &Viewer::seekToPosition, Qt::QueuedConnection);
     });
     connectPlaybackControls();
-}
-
-void Viewer::connectInspector()
-{
-    ReviewPanel *panel = inspector;
-    connect(panel->mark, &QPushButton::clicked, this, &Viewer::markTime);
-    connect(panel->save, &QPushButton::clicked, this, &Viewer::saveNote);
-    connect(panel->note, &QLineEdit::returnPressed, this, &Viewer::saveNote);
-    connect(panel->edit, &QPushButton::clicked, this, &Viewer::editNote);
-    connect(panel->remove, &QPushButton::clicked, this, &Viewer::deleteNote);
-    connect(panel->jump, &QPushButton::clicked, this, &Viewer::jumpToNote);
-    connect(panel->notesTable, &QTableView::doubleClicked, this, &Viewer::jumpToNote);
-    connect(panel->exportNotes, &QComboBox::activated, this, &Viewer::exportNotes);
-    connect(panel->effect, &QComboBox::activated, this, &Viewer::effectChanged);
-    connect(panel->previewEffect, &QPushButton::clicked, this, &Viewer::previewEffect);
-    connect(panel->exportEffect, &QPushButton::clicked, this, &Viewer::exportEffect);
-    connect(panel->original, &QPushButton::clicked, this, &Viewer::showOriginal);
-    connect(panel->language, &QComboBox::activated, this, &Viewer::languageChanged);
-    connect(panel->transcribe, &QPushButton::clicked, this, &Viewer::analyzeSpeech);
-    connect(panel->saveSRT, &QPushButton::clicked, this, &Viewer::exportSRT);
-    connect(panel->previewClip, &QPushButton::clicked, this, &Viewer::previewClip);
-    connect(panel->exportClip, &QPushButton::clicked, this, &Viewer::exportClip);
-    connect(panel->cancel, &QPushButton::clicked, this, &Viewer::cancelJob);
-    QPointer<Viewer> self(this);
-    panel->selectionChanged = [self] {
-        if (self)
-            self->refreshControls();
-    };
-    connectInspectorKeys();
-}
-
-void Viewer::connectInspectorKeys()
-{
-    ReviewPanel *panel = inspector;
-    for (const InspectorKeyBinding &binding : inspectorKeyBindings()) {
-        QWidget *place = binding.place == KeyPlace::NotesTable   ? static_cast<QWidget *>(panel->notesTable)
-                         : binding.place == KeyPlace::ClipsTable ? static_cast<QWidget *>(panel->clipsTable)
-                                                                 : static_cast<QWidget *>(panel->note);
-        std::function<void()> action;
-        switch (binding.command) {
-        case InspectorCommand::JumpToNote:
-            action = [this] { jumpToNote(); };
-            break;
-        case InspectorCommand::EditNote:
-            action = [this] { editNote(); };
-            break;
-        case InspectorCommand::DeleteNote:
-            action = [this] { deleteNote(); };
-            break;
-        case InspectorCommand::PreviewClip:
-            action = [this] { previewClip(); };
-            break;
-        case InspectorCommand::CloseNoteEditor:
-            action = [this] { notesActions.closeNoteEditor(); };
-            break;
-        }
-        KeyActions::on(place)->bind(binding.key, std::move(action));
-    }
 }
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)

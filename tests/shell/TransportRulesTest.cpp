@@ -1,9 +1,12 @@
 #include "common/FrameClock.h"
 #include "shell/MediaFilter.h"
+#include "inspector/ControlRules.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/PlaybackKeys.h"
 
 #include <QKeySequence>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 const EditRate rates[] = {{24, 1}, {25, 1}, {30, 1}, {60, 1}, {24000, 1001}, {30000, 1001}};
@@ -116,23 +119,62 @@ TEST(FrameClock, GoToTimeReadsTimecodesFramesAndSecondsAndRefusesJunk)
     EXPECT_EQ(parseGoToTime("9999", video, 0), 9'999'000) << "an unknown length limits nothing";
 }
 
-TEST(PlaybackKeys, OneBindingPerKeyEveryKeyReadable)
+TEST(Commands, EveryKeyReadableAndBoundOncePerPlace)
 {
-    QStringList seen;
-    for (const PlaybackBinding &b : playbackBindings()) {
-        EXPECT_FALSE(b.title.isEmpty());
-        ASSERT_FALSE(b.keys.isEmpty()) << b.title.toStdString();
-        for (const QString &key : b.keys) {
+    // Window-wide keys (menu shortcuts and playback keys) share one place; each focused widget is its own.
+    const auto place = [](KeyScope scope) { return scope == KeyScope::Playback ? KeyScope::Window : scope; };
+    std::map<std::pair<KeyScope, QString>, QString> seen;
+    QStringList playbackKeys;
+    for (const Command &c : commandCatalogue()) {
+        EXPECT_FALSE(c.title.isEmpty());
+        EXPECT_EQ(&command(c.id), &c) << "one entry per command: " << c.title.toStdString();
+        EXPECT_EQ(c.menu == MenuName::Playback, c.scope == KeyScope::Playback) << c.title.toStdString();
+        for (const QString &key : c.keys) {
             const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
             EXPECT_EQ(sequence.count(), 1) << key.toStdString();
             EXPECT_EQ(sequence.toString(QKeySequence::PortableText), key);
-            EXPECT_FALSE(seen.contains(key)) << key.toStdString() << " bound twice";
-            seen << key;
+            const auto [it, fresh] = seen.emplace(std::pair(place(c.scope), key), c.title);
+            EXPECT_TRUE(fresh) << key.toStdString() << " bound to " << it->second.toStdString() << " and "
+                               << c.title.toStdString();
+            if (c.scope == KeyScope::Playback)
+                playbackKeys << key;
         }
     }
     for (const char *key : {"Space", "K", "L", "J", "Left", "Right", ",", ".", "Shift+Left", "Shift+Right", "Home",
                             "End", "Up", "Down", "M", "[", "]", "=", "F", "Esc", "Ctrl+G"})
-        EXPECT_TRUE(seen.contains(key)) << key;
+        EXPECT_TRUE(playbackKeys.contains(key)) << key;
+}
+
+TEST(Commands, EachRuleReadsItsOwnControlState)
+{
+    const std::vector<std::pair<EnableRule, bool ControlStates::*>> rules{
+        {EnableRule::Open, &ControlStates::openButton},       {EnableRule::Mark, &ControlStates::mark},
+        {EnableRule::Save, &ControlStates::save},             {EnableRule::Jump, &ControlStates::jump},
+        {EnableRule::Edit, &ControlStates::edit},             {EnableRule::Remove, &ControlStates::remove},
+        {EnableRule::PreviewEffect, &ControlStates::previewEffect},
+        {EnableRule::ExportEffect, &ControlStates::exportEffect},
+        {EnableRule::Transcribe, &ControlStates::transcribe}, {EnableRule::SaveSRT, &ControlStates::saveSRT},
+        {EnableRule::PreviewClip, &ControlStates::previewClip},
+        {EnableRule::ExportClip, &ControlStates::exportClip},
+        {EnableRule::LeaveFullScreen, &ControlStates::leaveFullScreen},
+    };
+    for (const auto &[rule, field] : rules) {
+        ControlStates states;
+        states.*field = true;
+        EXPECT_TRUE(commandEnabled(rule, states)) << int(rule);
+        for (const auto &[other, otherField] : rules) {
+            if (other != rule) {
+                EXPECT_FALSE(commandEnabled(other, states)) << int(other) << " follows another state";
+            }
+        }
+    }
+    ControlStates shown;
+    EXPECT_FALSE(commandEnabled(EnableRule::Original, shown));
+    EXPECT_FALSE(commandEnabled(EnableRule::Cancel, shown));
+    shown.originalHidden = shown.cancelHidden = false;
+    EXPECT_TRUE(commandEnabled(EnableRule::Original, shown));
+    EXPECT_TRUE(commandEnabled(EnableRule::Cancel, shown));
+    EXPECT_TRUE(commandEnabled(EnableRule::Always, ControlStates{}));
 }
 
 TEST(PlaybackKeys, SpeedsStepAndShuttle)
