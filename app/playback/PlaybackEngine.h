@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 // The player's states as the application reads them.
@@ -13,6 +14,10 @@ enum class PlayerState { Idle, Opening, Buffering, Playing, Paused, Stopped, End
 class PlaybackEngine {
 public:
     virtual ~PlaybackEngine() = default;
+
+    // Called on the main thread, soon after the player's state, time, length or video output changed (several
+    // changes may come as one call), so nobody needs to poll it while nothing happens.
+    virtual void setChangeListener(std::function<void()> listener) = 0;
 
     // Starts one local file. True when playback was requested; decoding failures show up later as the
     // error state. Callers stop the player first.

@@ -32,6 +32,9 @@ Transport::~Transport() = default;
 void Transport::setEngine(std::unique_ptr<PlaybackEngine> next)
 {
     player = std::move(next);
+    // The engine says when something changed; while playing, the refresh tick reads the running playhead too.
+    if (player)
+        player->setChangeListener([this] { poll(); });
 }
 
 // ---- What plays ----
@@ -51,6 +54,7 @@ bool Transport::startMedia(const QString &source, const QString &title, std::opt
     reportedError = false;
     playedSinceLoad = false;
     unplayable = false;
+    resuming = false;
     sourceTitle = title;
     emit sourceLoading(title);
     if (QDir::isAbsolutePath(source) && existsButIsNoRegularFile(source)) {
@@ -59,6 +63,7 @@ bool Transport::startMedia(const QString &source, const QString &title, std::opt
         pendingSeek.reset();
         pendingPause = false;
         unplayable = true;
+        QTimer::singleShot(0, this, &Transport::poll); // no player event will tell
         return true;
     }
     if (!player->playFile(source)) {
@@ -118,6 +123,7 @@ void Transport::togglePlay()
             player->setTime(settlingSeek->time);
             settlingSeek.reset();
         }
+        resuming = true;
         player->setPaused(false);
     } else {
         player->play();
@@ -210,6 +216,7 @@ void Transport::pausePlayback()
 {
     // libVLC's own time lags the picture by up to a few hundred milliseconds; the time reached at the
     // request is nearer the frame the reviewer sees stop.
+    resuming = false;
     if (rate)
         pauseEstimate = player->timeNow();
     player->setPaused(true);
@@ -274,11 +281,14 @@ void Transport::poll()
     if (now == PlayerState::Ended) {
         playhead = std::max<qint64>(total - 1, 0);
     } else if (now == PlayerState::Playing) {
+        resuming = false;
         held.reset();
         playhead = time;
         applyPendingSeek(total);
     } else if (now == PlayerState::Paused && held) {
         playhead = *held;
+    } else if ((now == PlayerState::Opening || now == PlayerState::Buffering) && !playedSinceLoad) {
+        playhead = -1; // nothing is on screen yet to name
     } else {
         playhead = time;
     }
@@ -290,10 +300,11 @@ void Transport::poll()
     if (!settling())
         finishSettlingSeek(now);
     // A pause from anywhere (the button, a key, the end of a step) settles onto its frame.
-    if (now == PlayerState::Paused && rate && !held && !settlingSeek && !pendingSeek && !settling())
+    if (now == PlayerState::Paused && rate && !held && !settlingSeek && !pendingSeek && !settling() && !resuming)
         startSettling();
 
-    if (now == PlayerState::Playing || now == PlayerState::Paused)
+    // A file libVLC cannot decode may read Playing for a moment before it ends, with no time or length.
+    if ((now == PlayerState::Playing || now == PlayerState::Paused) && (time > 0 || total > 0))
         playedSinceLoad = true;
     const bool failedNow = failed();
     if (factsMoved)

@@ -13,7 +13,7 @@ class QTimer;
 
 // The one owner of time: what plays (the media under review or a rendered preview in its place), its state,
 // the frame on screen once paused, the frame rate, the speed, and every seek, frame step and waiting mark.
-// It alone talks to the engine. poll() reads the engine once per refresh tick.
+// It alone talks to the engine, and reads it (poll) whenever the engine says something changed.
 class Transport : public QObject {
     Q_OBJECT
 
@@ -57,7 +57,8 @@ public:
     // Stops playback and takes the picture off the screen.
     void detach();
 
-    // Reads the engine: state, time, length, video; makes waiting seeks. Called by the refresh tick.
+    // Reads the engine: state, time, length, video; makes waiting seeks. Runs on every change the engine reports,
+    // and from the refresh tick while playing.
     void poll();
 
     // ---- What it knows ----
@@ -131,6 +132,8 @@ private:
     // file that played to its end.
     bool playedSinceLoad = false;
     bool unplayable = false; // the media is no regular file, so it was never handed to the player
+    // Play was asked for on a paused player: until it reads Playing, its Paused is the old pause, not a new one.
+    bool resuming = false;
     // A seek asked for while playing, or while a pause is still landing, made once the pause has settled:
     // libVLC 3 keeps showing the old picture when the seek and the pause reach a playing player together,
     // although its time then reads right.

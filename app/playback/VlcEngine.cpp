@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaObject>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -60,6 +62,10 @@ struct VlcEngine::Handles {
     // so they outlive the media player whose events write them.
     std::atomic<qint64> lastTime{-1};
     std::atomic<qint64> lastTimeAt{0};
+    // Lives on the main thread; libVLC's events post one call to it at a time (a burst of events is one call).
+    std::unique_ptr<QObject> notifier = std::make_unique<QObject>();
+    std::atomic<bool> changePosted{false};
+    std::function<void()> listener; // main thread only
     // Declared in this order so the media player goes before the instance.
     std::unique_ptr<libvlc_instance_t, InstanceRelease> instance;
     std::unique_ptr<libvlc_media_player_t, PlayerRelease> player;
@@ -72,12 +78,38 @@ qint64 steadyNs()
         .count();
 }
 
+// On libVLC's event thread: hands the change to the main thread, unless a call is already on its way.
+void postChange(VlcEngine::Handles *handles)
+{
+    if (handles->changePosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        handles->notifier.get(),
+        [handles] {
+            handles->changePosted.store(false);
+            if (handles->listener)
+                handles->listener();
+        },
+        Qt::QueuedConnection);
+}
+
 void timeChanged(const libvlc_event_t *event, void *opaque)
 {
     auto *handles = static_cast<VlcEngine::Handles *>(opaque);
     handles->lastTimeAt.store(steadyNs());
     handles->lastTime.store(event->u.media_player_time_changed.new_time);
+    postChange(handles);
 }
+
+void stateChanged(const libvlc_event_t *, void *opaque)
+{
+    postChange(static_cast<VlcEngine::Handles *>(opaque));
+}
+
+constexpr std::array stateEvents{libvlc_MediaPlayerOpening,   libvlc_MediaPlayerBuffering, libvlc_MediaPlayerPlaying,
+                                 libvlc_MediaPlayerPaused,    libvlc_MediaPlayerStopped,   libvlc_MediaPlayerEndReached,
+                                 libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerLengthChanged,
+                                 libvlc_MediaPlayerVout,      libvlc_MediaPlayerSeekableChanged};
 } // namespace
 
 VlcEngine::VlcEngine(std::unique_ptr<Handles> handles, VideoSurface &surface)
@@ -112,9 +144,16 @@ std::unique_ptr<VlcEngine> VlcEngine::create(VideoSurface &surface)
     handles->player.reset(libvlc_media_player_new(handles->instance.get()));
     if (!handles->player)
         return nullptr;
-    libvlc_event_attach(libvlc_media_player_event_manager(handles->player.get()), libvlc_MediaPlayerTimeChanged,
-                        &timeChanged, handles.get());
+    libvlc_event_manager_t *events = libvlc_media_player_event_manager(handles->player.get());
+    libvlc_event_attach(events, libvlc_MediaPlayerTimeChanged, &timeChanged, handles.get());
+    for (const libvlc_event_e type : stateEvents)
+        libvlc_event_attach(events, type, &stateChanged, handles.get());
     return std::unique_ptr<VlcEngine>(new VlcEngine(std::move(handles), surface));
+}
+
+void VlcEngine::setChangeListener(std::function<void()> listener)
+{
+    h->listener = std::move(listener);
 }
 
 bool VlcEngine::playFile(const QString &url)

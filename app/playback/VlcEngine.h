@@ -19,6 +19,7 @@ public:
     // libVLC's own version text.
     static const char *version();
 
+    void setChangeListener(std::function<void()> listener) override;
     bool playFile(const QString &url) override;
     void unload() override;
     void detach() override;

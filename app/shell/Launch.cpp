@@ -26,6 +26,7 @@ void Viewer::launch(const QStringList &arguments, const QString &workingDirector
     window->activateWindow();
     exportPluginPath();
     createPlayer();
+    showTransport();
     if (const auto request = parseCommandLine(arguments, workingDirectory)) {
         if (request->mode == LaunchRequest::Mode::Smoke)
             smoke.url = request->path;

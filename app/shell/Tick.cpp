@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 
+// The refresh tick: moves the playhead on screen while playing (the engine reports its other changes itself),
+// and counts the unattended playback check's ticks.
 void Viewer::refresh()
 {
-    transport.poll();
-    showTransport();
+    if (transport.state() == PlayerState::Playing)
+        transport.poll();
     if (transport.engine() && transport.media())
         smoke.sawTick(transport.state() == PlayerState::Playing && transport.playerTime() >= 101
                       && transport.hasVideoNow());

@@ -80,6 +80,7 @@ void Viewer::connectModels()
     });
     connect(&jobs, &JobController::progressChanged, this, &Viewer::refreshJobProgress);
     connect(&transport, &Transport::stateChanged, this, &Viewer::refreshControls);
+    connect(&transport, &Transport::timeChanged, this, &Viewer::showTransport);
     connect(&transport, &Transport::factsChanged, this, &Viewer::refreshControls);
     connect(&transport, &Transport::timeChanged, this, [this, known = false](qint64 time) mutable {
         // Mark Time waits for the playhead to be known.
@@ -126,6 +127,7 @@ void Viewer::openMedia(const QString &url)
             notesActions.loadNotes(url);
         }
     });
+    showTransport();
     refreshControls();
 }
 

@@ -30,6 +30,14 @@ public:
     int percent = -1;
     bool muted = false;
 
+    std::function<void()> listener;
+    // As the real player does after a change.
+    void changed() const
+    {
+        if (listener)
+            listener();
+    }
+
     // Every call named `what`, with its values in order.
     std::vector<qint64> valuesOf(const QString &what) const
     {
@@ -40,6 +48,7 @@ public:
         return values;
     }
 
+    void setChangeListener(std::function<void()> value) override { listener = std::move(value); }
     bool playFile(const QString &url) override
     {
         calls.push_back({"playFile", 0});
