@@ -31,8 +31,9 @@ struct Rig {
             fake->videoRate = pal;
         transport.poll();
         // A pause settles onto its frame and seeks there once more a moment later: start after both.
-        if (state == PlayerState::Paused && video)
+        if (state == PlayerState::Paused && video) {
             EXPECT_TRUE(QTest::qWaitFor([this] { return seeks().size() == 2; }, 3000));
+        }
         fake->calls.clear();
     }
     // Waits past the pause's settle time, so a waiting seek is made.
