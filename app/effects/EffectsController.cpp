@@ -2,6 +2,7 @@
 
 #include "common/MediaAlias.h"
 #include "common/StatusLine.h"
+#include "effects/EffectMessages.h"
 #include "effects/MediaEffect.h"
 #include "effects/RenderEffect.h"
 #include "playback/Transport.h"
@@ -44,7 +45,7 @@ void EffectsController::previewEffect()
     const MediaEffect effect = effectForIndex(model.selectedEffect());
     // A new preview over a shown one covers the same stretch of the source.
     const qint64 start = model.preview() ? model.preview()->start : std::max<qint64>(transport.availableTime(), 0);
-    startFileJob(effectExtension(effect), std::nullopt, start, QStringLiteral("Rendering up to 8 seconds…"),
+    startFileJob(effectExtension(effect), std::nullopt, start, previewRenderingStatus,
                  [effect, source = *transport.media(), start, tools = *tools](const QString &output, RenderJob &running) {
                      renderEffect(effect, source, output, start, RenderMode::preview, running, tools);
                  });
@@ -55,7 +56,7 @@ void EffectsController::showOriginal()
     if (!model.preview())
         return;
     transport.seekToTime(model.preview()->start + std::max<qint64>(transport.availableTime(), 0));
-    status.set(QStringLiteral("Original media."));
+    status.set(originalMediaMessage);
 }
 
 void EffectsController::exportEffect()
@@ -73,7 +74,7 @@ void EffectsController::exportEffect()
                                   if (!self)
                                       return;
                                   // The whole source, whatever preview is shown.
-                                  self->startFileJob(extension, destination, 0, QStringLiteral("Rendering the export…"),
+                                  self->startFileJob(extension, destination, 0, exportRenderingStatus,
                                                      [effect, source, tools, duration](const QString &output,
                                                                                        RenderJob &running) {
                                                          renderEffect(effect, source, output, 0, RenderMode::exportWhole,
@@ -100,12 +101,12 @@ void EffectsController::startFileJob(const QString &extension, const std::option
 void EffectsController::finishFileJob(const QString &output, const std::optional<QString> &destination, qint64 start)
 {
     if (destination) {
-        status.set(QStringLiteral("Export complete."));
+        status.set(exportCompleteMessage);
         return;
     }
     const std::optional<QString> media = transport.media();
     const QString title = QStringLiteral("Preview • ") + (media ? mediaDisplayName(*media) : QString());
     // Only once the newer preview is loaded does the older one's directory go.
     model.replacePreview(PreviewShown{output, start}, [&] { transport.showPreview(output, title); });
-    status.set(QStringLiteral("Playing the rendered preview."));
+    status.set(previewPlayingMessage);
 }

@@ -1,6 +1,7 @@
 #include "effects/RenderEffect.h"
 
 #include "common/SystemError.h"
+#include "effects/EffectMessages.h"
 #include "effects/EffectProgress.h"
 #include "tools/ProcessRunner.h"
 #include "tools/ProgressWatch.h"
@@ -11,15 +12,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace {
-const QString noMediaInRangeMessage = QStringLiteral("There is no media in the selected range.");
-}
-
 void renderEffect(MediaEffect effect, const QString &source, const QString &output, qint64 startMs, RenderMode mode,
                   RenderJob &job, const EffectRender &tools, qint64 durationMs)
 {
     if (effectRenderPath(effect) == RenderPath::denoise && !tools.denoiser)
-        throw ReviewError{QStringLiteral("The RNNoise helper is missing. Reinstall this preview.")};
+        throw ReviewError{denoiserMissingMessage};
     const QString log = QFileInfo(output).dir().filePath(QStringLiteral("effect.log"));
     const QList<ProgressStep> progress = effectProgressSteps(effect, output, durationMs, mode);
     qsizetype index = 0;

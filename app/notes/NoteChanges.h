@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ReviewError.h"
+#include "notes/NoteMessages.h"
 #include "notes/ReviewNote.h"
 
 // The one change each note action makes, applied to the notes file's current contents (which another window
@@ -8,9 +9,6 @@
 
 // The longest note text, in code points. Far above any review note; past it the reviewer is told before saving.
 inline constexpr qsizetype maxNoteLength = 100000;
-inline const QString noteTooLongMessage =
-    QStringLiteral("This note is too long to save. Keep it under 100,000 characters.");
-inline const QString noteDeletedElsewhereMessage = QStringLiteral("This note was deleted in another window.");
 
 // True when `text` holds more than maxNoteLength code points.
 bool noteTooLong(const QString &text);

@@ -3,6 +3,7 @@
 #include "notes/NoteCaptions.h"
 #include "notes/NoteCsv.h"
 #include "common/Timecode.h"
+#include "notes/NoteMessages.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Kdenlive Markers (.json)"),
          .nameSuffix = QStringLiteral("-markers"),
          .extension = QStringLiteral("json"),
-         .doneMessage = QStringLiteral("Kdenlive markers exported."),
+         .doneMessage = kdenliveExportedMessage,
          .frameRateQuestion = QStringLiteral("Match the Kdenlive frame rate"),
          .frameRateDetail = editorRateDetail,
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
@@ -40,14 +41,14 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Audacity Labels (.txt)"),
          .nameSuffix = QStringLiteral("-labels"),
          .extension = QStringLiteral("txt"),
-         .doneMessage = QStringLiteral("Audacity labels exported."),
+         .doneMessage = audacityExportedMessage,
          .write = [](const ReviewNotes &notes, const NoteExportSettings &) {
              return ReviewExport::audacityLabels(notes);
          }},
         {.title = QStringLiteral("CSV (.csv)"),
          .nameSuffix = QStringLiteral("-notes"),
          .extension = QStringLiteral("csv"),
-         .doneMessage = QStringLiteral("CSV exported."),
+         .doneMessage = csvExportedMessage,
          .frameRateQuestion = QStringLiteral("Choose the timecode frame rate"),
          .frameRateDetail = QStringLiteral("The timecode column counts frames at this rate."),
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
@@ -56,7 +57,7 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("DaVinci Resolve Markers (.edl)"),
          .nameSuffix = QStringLiteral("-markers"),
          .extension = QStringLiteral("edl"),
-         .doneMessage = QStringLiteral("Resolve markers exported."),
+         .doneMessage = resolveExportedMessage,
          .frameRateQuestion = QStringLiteral("Match the Resolve timeline"),
          .frameRateDetail = QStringLiteral("Choose the frame rate used by the destination project and the "
                                            "timecode its timeline starts at."),
@@ -65,7 +66,7 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Final Cut Pro Markers (.fcpxml)"),
          .nameSuffix = QStringLiteral("-markers"),
          .extension = QStringLiteral("fcpxml"),
-         .doneMessage = QStringLiteral("Final Cut Pro markers exported."),
+         .doneMessage = finalCutExportedMessage,
          .frameRateQuestion = QStringLiteral("Match the Final Cut Pro frame rate"),
          .frameRateDetail = editorRateDetail,
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
@@ -74,7 +75,7 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Note Captions (.srt)"),
          .nameSuffix = QStringLiteral("-notes"),
          .extension = QStringLiteral("srt"),
-         .doneMessage = QStringLiteral("Note captions exported."),
+         .doneMessage = noteCaptionsExportedMessage,
          .frameRateQuestion = QStringLiteral("Match the video frame rate"),
          .frameRateDetail = QStringLiteral("A caption lasts at least one frame at this rate."),
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
@@ -83,7 +84,7 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Note Captions (.vtt)"),
          .nameSuffix = QStringLiteral("-notes"),
          .extension = QStringLiteral("vtt"),
-         .doneMessage = QStringLiteral("Note captions exported."),
+         .doneMessage = noteCaptionsExportedMessage,
          .frameRateQuestion = QStringLiteral("Match the video frame rate"),
          .frameRateDetail = QStringLiteral("A caption lasts at least one frame at this rate."),
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
@@ -92,12 +93,12 @@ const QList<NoteExportFormat> &noteExportFormats()
         {.title = QStringLiteral("Review Report (.html)"),
          .nameSuffix = QStringLiteral("-report"),
          .extension = QStringLiteral("html"),
-         .doneMessage = QStringLiteral("Review report exported."),
+         .doneMessage = reportExportedMessage,
          .kind = NoteExportKind::reportPage},
         {.title = QStringLiteral("Review Report (.pdf)"),
          .nameSuffix = QStringLiteral("-report"),
          .extension = QStringLiteral("pdf"),
-         .doneMessage = QStringLiteral("Review report exported."),
+         .doneMessage = reportExportedMessage,
          .kind = NoteExportKind::reportPdf},
     };
     return formats;

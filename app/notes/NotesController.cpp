@@ -7,6 +7,7 @@
 #include "common/StatusLine.h"
 #include "notes/NoteChanges.h"
 #include "notes/NoteExports.h"
+#include "notes/NoteMessages.h"
 #include "notes/NoteText.h"
 #include "playback/Transport.h"
 #include "tools/ExportWriter.h"
@@ -74,7 +75,7 @@ void NotesController::loadNotes(const QString &url)
     } catch (...) {
         // The unreadable file is never written again while this media stays open.
         model.setWritable(false);
-        status.set(QStringLiteral("Saved notes could not be read. The existing file was preserved."));
+        status.set(notesUnreadableMessage);
         return;
     }
     clearNoteEditor();
@@ -113,7 +114,7 @@ void NotesController::saveNote(const QString &typed)
         return;
     const QString text = trimNoteText(typed);
     if (text.isEmpty()) {
-        status.set(QStringLiteral("Enter a note before saving."));
+        status.set(emptyNoteMessage);
         return;
     }
     if (noteTooLong(text)) {
@@ -131,7 +132,7 @@ void NotesController::saveNote(const QString &typed)
         });
     } catch (...) {
         if (!deletedElsewhere(std::current_exception())) {
-            status.set(QStringLiteral("Could not save the note. ") + describe(std::current_exception()));
+            status.set(noteSaveFailedPrefix + describe(std::current_exception()));
             return;
         }
         // The text stays in the field as a new note at the same time; Add keeps it, nothing comes back unasked.
@@ -143,7 +144,7 @@ void NotesController::saveNote(const QString &typed)
     model.setNotes(stored.notes, stored.stamp);
     clearNoteEditor();
     emit selectNote(target);
-    status.set(QStringLiteral("Note saved on this device."));
+    status.set(noteSavedMessage);
 }
 
 void NotesController::deleteNote(const std::optional<ReviewNote> &note)
@@ -169,13 +170,13 @@ void NotesController::deleteNote(const std::optional<ReviewNote> &note)
             if (gone)
                 self->reloadChangedNotes(true);
             self->status.set(gone ? noteDeletedElsewhereMessage
-                                  : QStringLiteral("Could not delete the note. ") + describe(std::current_exception()));
+                                  : noteDeleteFailedPrefix + describe(std::current_exception()));
             return;
         }
         self->model.setNotes(stored.notes, stored.stamp);
         if (self->model.draft() && self->model.draft()->id == id)
             self->clearNoteEditor();
-        self->status.set(QStringLiteral("Note deleted."));
+        self->status.set(noteDeletedMessage);
     });
 }
 

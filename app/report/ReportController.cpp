@@ -2,6 +2,7 @@
 
 #include "effects/EffectsController.h"
 #include "playback/Transport.h"
+#include "report/ReportMessages.h"
 #include "report/ReportStills.h"
 #include "report/ReviewReport.h"
 #include "report/ReviewReportPdf.h"
@@ -37,7 +38,7 @@ void ReportController::exportReviewReport(const NoteExportFormat &format, const 
     report.duration = transport.mediaLength();
     report.notes = notes;
     jobs.startJob(
-        QStringLiteral("Making the review report…"),
+        reportMakingStatus,
         [ffmpeg, media = *media, notes, files = systemScratchFiles()](RenderJob &running) {
             return ffmpeg ? grabStills(*ffmpeg, media, notes, running, files) : QHash<QUuid, QByteArray>();
         },

@@ -4,6 +4,7 @@
 #include "common/TimeForms.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
+#include "shell/PlaybackMessages.h"
 
 #include <QPointer>
 
@@ -32,9 +33,7 @@ void Viewer::goToTime()
         const std::optional<EditRate> rate = self->transport.frameRate();
         const auto target = parseGoToTime(*answer, rate, self->transport.length());
         if (!target) {
-            self->setStatus(rate ? QStringLiteral("Enter a timecode (HH:MM:SS:FF), a frame number (#120) or seconds "
-                                                  "(75.5) within the media.")
-                                 : QStringLiteral("Enter a time (M:SS.mmm) or seconds (75.5) within the media."));
+            self->setStatus(rate ? timecodeNotUnderstoodMessage : timeNotUnderstoodMessage);
             return;
         }
         self->seekToTime(*target);

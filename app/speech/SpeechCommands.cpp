@@ -13,8 +13,7 @@ QStringList quietInputHead(const QString &demuxers)
 
 QString analysisCompletionText(qsizetype clipCount)
 {
-    return clipCount > 0 ? QStringLiteral("Captions and speech clips ready.")
-                         : QStringLiteral("Captions ready. No excerpt candidates.");
+    return clipCount > 0 ? captionsAndClipsReadyMessage : captionsWithoutClipsMessage;
 }
 
 QStringList extractionArguments(const QString &media, const QString &wav)

@@ -20,6 +20,9 @@ inline const QString noSpeechMessage = QStringLiteral("No speech was detected. T
 inline const QString clipPreviewStatus = QStringLiteral("Preparing clip preview…");
 inline const QString clipExportStatus = QStringLiteral("Exporting the selected excerpt…");
 inline const QString captionsExportedMessage = QStringLiteral("Captions exported.");
+inline const QString analyzingSpeechStatus = QStringLiteral("Analyzing speech locally…");
+inline const QString captionsAndClipsReadyMessage = QStringLiteral("Captions and speech clips ready.");
+inline const QString captionsWithoutClipsMessage = QStringLiteral("Captions ready. No excerpt candidates.");
 
 // The status once an analysis has succeeded.
 QString analysisCompletionText(qsizetype clipCount);

@@ -52,7 +52,7 @@ void SpeechController::analyzeSpeech(int languageIndex)
     // While a preview plays, the player's length is the preview's, not the media's: then no duration is known.
     const qint64 duration = !transport.showingPreview() && transport.engine() ? transport.length() : 0;
     jobs.startJob(
-        QStringLiteral("Analyzing speech locally…"),
+        analyzingSpeechStatus,
         [engine = *engine, media = *media, language, duration](RenderJob &running) {
             return analyze(engine, media, language, duration, running, systemScratchFiles());
         },

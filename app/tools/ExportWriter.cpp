@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/StatusLine.h"
+#include "tools/JobMessages.h"
 #include "tools/ScratchFiles.h"
 
 #include <QDir>
@@ -74,6 +75,5 @@ void ExportWriter::write(const QByteArray &bytes, const QString &destination, co
     } catch (...) {
     }
     // The underlying error is not shown: the reviewer's way out is another name.
-    status.set(done ? successMessage
-                              : QStringLiteral("Could not export. Choose a new filename and try again."));
+    status.set(done ? successMessage : exportFailedMessage);
 }

@@ -1,6 +1,7 @@
 #include "tools/JobController.h"
 
 #include "common/StatusLine.h"
+#include "tools/JobMessages.h"
 #include "tools/ProcessRunner.h"
 
 #include <QTimer>
@@ -37,7 +38,7 @@ void JobController::finish(const std::optional<JobFailure> &failure, const std::
         progressTimer->stop();
     emit finishing(!failure);
     if (failure)
-        status.set(failure->cancelled ? QStringLiteral("Job cancelled.") : failure->message);
+        status.set(failure->cancelled ? jobCancelledMessage : failure->message);
     else if (done)
         done();
     emit runningChanged(false);
@@ -46,7 +47,7 @@ void JobController::finish(const std::optional<JobFailure> &failure, const std::
 void JobController::cancel()
 {
     requestCancellation();
-    status.set(QStringLiteral("Cancelling…"));
+    status.set(cancellingStatus);
 }
 
 void JobController::requestCancellation()

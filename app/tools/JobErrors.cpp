@@ -1,6 +1,7 @@
 #include "tools/JobErrors.h"
 
 #include "common/FailureText.h"
+#include "tools/LogText.h"
 #include <QFile>
 #include <cerrno>
 #include <sys/statvfs.h>
@@ -13,8 +14,7 @@ JobFailure describeFailure(std::exception_ptr failure)
     } catch (const CancellationError &) {
         return {true, {}};
     } catch (...) {
-        return {false, failureText(std::current_exception(),
-                                   QStringLiteral("The effect engine could not process this file."))};
+        return {false, failureText(std::current_exception(), noFailureTextMessage)};
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/SystemError.h"
 #include "common/UniqueFd.h"
 #include "tools/JobErrors.h"
+#include "tools/JobMessages.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -110,7 +111,7 @@ void moveWithoutReplacing(const QString &source, const QString &destination)
     if (result == 0)
         return;
     if (errno == EEXIST)
-        throw ReviewError{QStringLiteral("A file with this name already exists. Choose a new name.")};
+        throw ReviewError{nameTakenMessage};
     throwSystemError(errno);
 }
 

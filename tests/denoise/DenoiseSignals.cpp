@@ -2,8 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QStringList>
-
 #include <cmath>
 #include <cstring>
 #include <limits>

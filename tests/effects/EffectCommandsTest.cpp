@@ -2,8 +2,6 @@
 #include "effects/MediaEffect.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 const QString demuxers = "mov,matroska,avi,wav,aiff,mp3,flac,ogg,aac,mpegts,asf";
 const QString source = "/media/-My Clip's \"cut\".mov";

@@ -2,8 +2,6 @@
 #include "effects/EffectProgress.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 const QString output = "/out/.ostrivan-X/preview.";
 

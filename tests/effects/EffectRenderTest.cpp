@@ -1,5 +1,7 @@
+#include "effects/EffectMessages.h"
 #include "effects/RenderEffect.h"
 #include "tools/JobErrors.h"
+#include "tools/LogText.h"
 
 #include "support/TestSupport.h"
 
@@ -9,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using testsupport::buildDir;
 
@@ -122,7 +123,7 @@ TEST_F(EffectRenders, PictureEffectOnSoundOnlyFailsWithFFmpegsLine)
     const auto failure = render(MediaEffect::monochrome, stereo(), output("mp4"), 0, RenderMode::preview);
     ASSERT_TRUE(failure);
     // FFmpeg's own words about the missing video stream, not our fallback.
-    EXPECT_NE(*failure, "The effect engine could not process this file.");
+    EXPECT_NE(*failure, noFailureTextMessage);
     EXPECT_TRUE(failure->contains("map")) << failure->toStdString();
 }
 
@@ -168,7 +169,7 @@ TEST_F(EffectRenders, CleanupFailuresStopTheChain)
     auto noDenoiser = tools();
     noDenoiser.denoiser.reset();
     EXPECT_EQ(render(MediaEffect::dialogueCleanup, stereo(), output("wav"), 0, RenderMode::preview, noDenoiser),
-              "The RNNoise helper is missing. Reinstall this preview.");
+              denoiserMissingMessage);
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath("effect.log"))); // nothing was run
 
     auto absent = tools();
@@ -183,6 +184,6 @@ TEST_F(EffectRenders, NothingInTheRangeIsReported)
 {
     // The raw decode of a range past the end is empty: the cleanup says so instead of wrapping nothing.
     EXPECT_EQ(render(MediaEffect::dialogueCleanup, stereo(), output("wav"), 60000, RenderMode::preview),
-              "There is no media in the selected range.");
+              noMediaInRangeMessage);
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath("clean.pcm")));
 }

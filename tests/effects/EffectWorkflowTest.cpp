@@ -1,20 +1,11 @@
-#include "ViewerHarness.h"
-
-#include "inspector/BusySpinner.h"
-#include "inspector/ReviewPanel.h"
-#include "support/TestSupport.h"
+#include "effects/EffectMessages.h"
+#include "notes/NoteMessages.h"
+#include "support/ViewerFixtures.h"
+#include "tools/JobMessages.h"
 #include "tools/ProcessRunner.h"
 
 #include <QAccessible>
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,22 +27,17 @@ std::optional<WorkflowMedia> workflowMedia()
 }
 
 // A viewer with a generated clip open, rendering into a private temporary folder.
-class EffectWorkflow : public ::testing::Test {
+class EffectWorkflow : public ViewerTest {
 protected:
-    QTemporaryDir temp;
     testsupport::ScopedEnv tmpdir{"TMPDIR", QFile::encodeName(temp.path())};
-    std::unique_ptr<ViewerHarness> h;
     std::optional<WorkflowMedia> media = workflowMedia();
 
     void SetUp() override
     {
         if (!media)
             GTEST_SKIP() << "test media is absent: run through CTest, whose test-media fixture makes it";
-        h = std::make_unique<ViewerHarness>();
+        ViewerTest::SetUp();
     }
-    void TearDown() override { h.reset(); }
-    Viewer &v() { return h->viewer(); }
-    QString status() { return probe(v()).inspector->status->text(); }
 
     void open(const QString &path)
     {
@@ -63,9 +49,9 @@ protected:
         probe(v()).inspector->effect->setCurrentIndex(effectIndex);
         v().previewEffect();
         ASSERT_TRUE(probe(v()).jobs.current());
-        EXPECT_EQ(status(), "Rendering up to 8 seconds…");
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
-        ASSERT_EQ(status(), "Playing the rendered preview.");
+        EXPECT_EQ(status(), previewRenderingStatus);
+        ASSERT_TRUE(h->waitForIdle(60000));
+        ASSERT_EQ(status(), previewPlayingMessage);
     }
 };
 
@@ -94,7 +80,7 @@ TEST_F(EffectWorkflow, PreviewPlaysInPlaceAndANewerOneReplacesIt)
     EXPECT_TRUE(first.endsWith("/preview.mp4"));
     EXPECT_TRUE(QFileInfo(first).size() > 0);
     EXPECT_EQ(QFileInfo(QFileInfo(first).absolutePath()).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
-    EXPECT_EQ(probe(v()).inspector->status->toolTip(), "Playing the rendered preview.");
+    EXPECT_EQ(panel().status->toolTip(), previewPlayingMessage);
     EXPECT_FALSE(probe(v()).inspector->original->isHidden());
     // The preview is what the player loaded.
     EXPECT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }, 20000)) << int(h->playerState());
@@ -120,14 +106,14 @@ TEST_F(EffectWorkflow, OriginalReturnsToTheMatchingMomentAndDropsThePreview)
     v().showOriginal();
     EXPECT_FALSE(probe(v()).effects.preview());
     EXPECT_EQ(probe(v()).transport.pendingSeekTime(), 3200);
-    EXPECT_EQ(status(), "Original media.");
+    EXPECT_EQ(status(), originalMediaMessage);
     EXPECT_FALSE(QFileInfo::exists(directory));
     EXPECT_TRUE(probe(v()).inspector->original->isHidden());
 
     // With no preview shown it changes nothing, not even the status.
-    probe(v()).inspector->setStatus("Note saved on this device.");
+    probe(v()).inspector->setStatus(noteSavedMessage);
     v().showOriginal();
-    EXPECT_EQ(status(), "Note saved on this device.");
+    EXPECT_EQ(status(), noteSavedMessage);
 }
 
 TEST_F(EffectWorkflow, OpeningAnotherFileOrQuittingRemovesThePreview)
@@ -155,8 +141,8 @@ TEST_F(EffectWorkflow, AFailedPreviewLeavesNothingAndSaysWhy)
     probe(v()).inspector->effect->setCurrentIndex(0);
     // Picture effects need a picture: FFmpeg's own line comes back.
     v().previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
-    EXPECT_NE(status(), "Playing the rendered preview.");
+    ASSERT_TRUE(h->waitForIdle(60000));
+    EXPECT_NE(status(), previewPlayingMessage);
     EXPECT_FALSE(status().isEmpty());
     EXPECT_EQ(testsupport::scratchEntries(temp.path()).size(), 1); // only the earlier, shown preview's
 }
@@ -173,7 +159,7 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     // A preview shown does not shorten the export.
     probe(v).setPlayhead(2000);
     v.previewEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
+    ASSERT_TRUE(h.waitForIdle(60000));
     ASSERT_TRUE(probe(v).effects.preview());
 
     const QString destination = folder.filePath("-take 'one' é.mp4");
@@ -182,9 +168,9 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     ASSERT_EQ(h.asked().savePanels.size(), 1);
     EXPECT_EQ(h.asked().savePanels[0].proposedName, "video clip-warm-shadows.mp4");
     ASSERT_TRUE(probe(v).jobs.current());
-    EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
-    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
+    EXPECT_EQ(h.status(), exportRenderingStatus);
+    ASSERT_TRUE(h.waitForIdle(60000));
+    EXPECT_EQ(h.status(), exportCompleteMessage);
     // The whole 4 s source: a 3.5 s cut from the end fails when the export is shorter.
     const QString tail = folder.filePath("tail.wav");
     RenderJob probeJob;
@@ -196,17 +182,17 @@ TEST(EffectExport, WholeFileToTheChosenNameNeverReplacing)
     // The same name again: refused, and the file is left as it was.
     const QByteArray before = testsupport::readAll(destination);
     v.exportEffect();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 60000));
-    EXPECT_EQ(probe(v).inspector->status->text(), "A file with this name already exists. Choose a new name.");
+    ASSERT_TRUE(h.waitForIdle(60000));
+    EXPECT_EQ(h.status(), nameTakenMessage);
     EXPECT_EQ(testsupport::readAll(destination), before);
     EXPECT_TRUE(testsupport::scratchEntries(folder.path()).isEmpty());
 
     // A cancelled panel starts nothing.
     h.answerSave(std::nullopt);
-    probe(v).inspector->setStatus("Export complete.");
+    probe(v).inspector->setStatus(exportCompleteMessage);
     v.exportEffect();
     EXPECT_FALSE(probe(v).jobs.current());
-    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
+    EXPECT_EQ(h.status(), exportCompleteMessage);
 }
 
 // An export long enough to be watched: the bar beside the spinner moves with the growing file, exposes its
@@ -215,10 +201,8 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
 {
     OV_REQUIRE_MEDIA(clip, testsupport::testMedia("effects/long.mp4"));
     QTemporaryDir folder;
-    auto fake = std::make_unique<FakeDialogs>();
-    const auto answer = fake->saveAnswer;
-    Viewer v(std::move(fake));
-    v.launch({}, QDir::currentPath());
+    ViewerHarness h;
+    Viewer &v = h.viewer();
     v.openMedia(clip);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(v).transport.mediaLength() > 0; }));
     EXPECT_NEAR(double(probe(v).transport.mediaLength()), 10000, 200);
@@ -232,10 +216,10 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar);
         exposed << (accessible && accessible->valueInterface() ? accessible->valueInterface()->currentValue() : QVariant());
     });
-    *answer = folder.filePath("export.mp4");
+    h.answerSave(folder.filePath("export.mp4"));
     v.exportEffect();
     ASSERT_TRUE(probe(v).jobs.current());
-    EXPECT_EQ(probe(v).inspector->status->text(), "Rendering the export…");
+    EXPECT_EQ(h.status(), exportRenderingStatus);
     bool shownBesideSpinner = false;
     ASSERT_TRUE(ViewerHarness::waitFor(
         [&] {
@@ -243,7 +227,7 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
             return !probe(v).jobs.current();
         },
         300000));
-    EXPECT_EQ(probe(v).inspector->status->text(), "Export complete.");
+    EXPECT_EQ(h.status(), exportCompleteMessage);
     EXPECT_TRUE(shownBesideSpinner);
     EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](int value) { return value > 0 && value < 100; }))
         << values.size() << " values seen, the last " << values.value(values.size() - 1, -1);
@@ -253,5 +237,4 @@ TEST(EffectExport, ProgressBarFollowsTheExportToItsEnd)
     for (qsizetype i = 0; i < values.size(); ++i)
         EXPECT_EQ(exposed[i], QVariant(values[i]));
     EXPECT_TRUE(bar->isHidden());
-    v.terminate();
 }

@@ -1,37 +1,26 @@
 // refreshControls reads the models, the transport and the tables and applies the rules to the real controls.
-#include "inspector/ReviewPanel.h"
 #include "shell/ViewerProbe.h"
-#include "shell/Viewer.h"
 #include "support/FakeEngine.h"
+#include "support/ReviewControls.h"
+#include "support/RunningJob.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList usableControls(Viewer &v)
+// What the real widgets show, read back as the rules' states.
+QStringList shownControls(Viewer &v)
 {
-    ReviewPanel *p = probe(v).inspector;
-    const std::pair<QWidget *, const char *> controls[] = {
-        {probe(v).openButton, "open"},         {p->mark, "mark"},           {p->note, "note"},
-        {p->save, "save"},              {p->jump, "jump"},           {p->edit, "edit"},
-        {p->remove, "remove"},          {p->exportNotes, "exportNotes"}, {p->effect, "effect"},
-        {p->previewEffect, "previewEffect"}, {p->exportEffect, "exportEffect"}, {p->language, "language"},
-        {p->transcribe, "transcribe"},  {p->saveSRT, "saveSRT"},     {p->previewClip, "previewClip"},
-        {p->exportClip, "exportClip"},
-    };
-    QStringList names;
-    for (const auto &[widget, name] : controls)
-        if (widget->isEnabled())
-            names << name;
-    if (!p->original->isHidden())
-        names << "original shown";
-    if (!p->cancel->isHidden())
-        names << "cancel shown";
-    return names;
+    const ReviewPanel *p = probe(v).inspector;
+    return usableControls(ControlStates{.openButton = probe(v).openButton->isEnabled(), .mark = p->mark->isEnabled(),
+                           .note = p->note->isEnabled(), .save = p->save->isEnabled(), .jump = p->jump->isEnabled(),
+                           .edit = p->edit->isEnabled(), .remove = p->remove->isEnabled(),
+                           .exportNotes = p->exportNotes->isEnabled(), .effect = p->effect->isEnabled(),
+                           .previewEffect = p->previewEffect->isEnabled(), .exportEffect = p->exportEffect->isEnabled(),
+                           .language = p->language->isEnabled(), .transcribe = p->transcribe->isEnabled(),
+                           .saveSRT = p->saveSRT->isEnabled(), .previewClip = p->previewClip->isEnabled(),
+                           .exportClip = p->exportClip->isEnabled(), .originalHidden = p->original->isHidden(),
+                           .cancelHidden = p->cancel->isHidden()});
 }
 
 // Opens `media` on a scripted player that then reports itself paused at 2 s, with or without video.
@@ -55,7 +44,7 @@ TEST(ControlRefresh, StartsWithOnlyTheControlsThatNeedNoMedia)
 {
     Viewer v;
     v.refreshControls();
-    EXPECT_EQ(usableControls(v), QStringList({"open", "effect", "language"}));
+    EXPECT_EQ(shownControls(v), QStringList({"open", "effect", "language"}));
 }
 
 TEST(ControlRefresh, FollowsTheViewerState)
@@ -65,7 +54,7 @@ TEST(ControlRefresh, FollowsTheViewerState)
     probe(v).notes.reset(QString("/media/clip.mov"));
     probe(v).notes.setNotes({ReviewNote{QUuid::createUuid(), 1000, "a"}, ReviewNote{QUuid::createUuid(), 3000, "b"}});
     v.refreshControls();
-    EXPECT_EQ(usableControls(v), QStringList({"open", "mark", "exportNotes", "effect", "previewEffect",
+    EXPECT_EQ(shownControls(v), QStringList({"open", "mark", "exportNotes", "effect", "previewEffect",
                                               "exportEffect", "language", "transcribe"}));
 
     // A selection counts only through the table.
@@ -103,10 +92,11 @@ TEST(ControlRefresh, FollowsTheViewerState)
     v.refreshControls();
     EXPECT_FALSE(probe(v).inspector->original->isHidden());
     EXPECT_FALSE(probe(v).inspector->mark->isEnabled());
-    probe(v).jobs.begin("Rendering…");
-    v.refreshControls();
-    EXPECT_EQ(usableControls(v), QStringList({"cancel shown"}));
-    probe(v).jobs.finish(std::nullopt, {});
+    {
+        const RunningJob job(probe(v).jobs);
+        v.refreshControls();
+        EXPECT_EQ(shownControls(v), QStringList({"cancel shown"}));
+    }
     probe(v).effects.replacePreview(std::nullopt);
     v.refreshControls();
     EXPECT_TRUE(probe(v).inspector->cancel->isHidden());

@@ -1,30 +1,8 @@
-#include "inspector/ControlRules.h"
+#include "support/ReviewControls.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The controls a state leaves usable, in the inspector's order, plus the two buttons when shown.
-QStringList usable(const ControlStates &s)
-{
-    QStringList names;
-    const std::pair<bool, const char *> all[] = {
-        {s.openButton, "open"},     {s.mark, "mark"},
-        {s.note, "note"},           {s.save, "save"},
-        {s.jump, "jump"},           {s.edit, "edit"},
-        {s.remove, "remove"},       {s.exportNotes, "exportNotes"},
-        {s.effect, "effect"},       {s.previewEffect, "previewEffect"},
-        {s.exportEffect, "exportEffect"}, {s.language, "language"},
-        {s.transcribe, "transcribe"}, {s.saveSRT, "saveSRT"},
-        {s.previewClip, "previewClip"}, {s.exportClip, "exportClip"},
-        {!s.originalHidden, "original shown"}, {!s.cancelHidden, "cancel shown"},
-    };
-    for (const auto &[on, name] : all)
-        if (on)
-            names << name;
-    return names;
-}
 
 // A video file open and idle, the playhead known, nothing selected.
 ControlInputs openVideo()
@@ -135,7 +113,7 @@ TEST(ControlRules, Table)
     cases.push_back({"job running, nothing open", busyWithoutMedia, {"cancel shown"}});
 
     for (const Case &c : cases)
-        EXPECT_EQ(usable(deriveControlStates(c.in)), c.expected) << c.name;
+        EXPECT_EQ(usableControls(deriveControlStates(c.in)), c.expected) << c.name;
 }
 
 // Across every combination of inputs: a job leaves only "Cancel Job", and without media only the three
@@ -159,7 +137,7 @@ TEST(ControlRules, JobAndNoMediaHoldEverywhere)
                 in.clipSelected = bits & 512;
                 in.availableTime = time;
                 in.selectedEffect = effect;
-                const QStringList on = usable(deriveControlStates(in));
+                const QStringList on = usableControls(deriveControlStates(in));
                 if (in.jobRunning)
                     ASSERT_EQ(on, QStringList{"cancel shown"}) << bits;
                 else if (!in.mediaOpen)

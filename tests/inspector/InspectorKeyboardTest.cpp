@@ -1,23 +1,11 @@
 // The inspector driven by real key events on the launched window: the Tab walk, the keys of the tables and
 // the note field, and the notes filter.
-#include "ViewerHarness.h"
 #include "inspector/ControlRules.h"
-#include "inspector/ReviewPanel.h"
-#include "shell/MainWindow.h"
-#include "playback/VlcEngine.h"
+#include "notes/NoteMessages.h"
+#include "support/ViewerFixtures.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSlider>
-#include <QTabBar>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,36 +14,16 @@ QUuid id(int n)
     return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
 }
 
-struct Keyboard : ::testing::Test {
-    QTemporaryDir temp;
-    QString media;
-    std::unique_ptr<ViewerHarness> h;
-
+struct Keyboard : OpenVideo {
     void SetUp() override
     {
-        OV_REQUIRE_MEDIA(generated, generatedMedia());
-        media = temp.path() + "/take.mp4";
-        ASSERT_TRUE(QFile::copy(generated.video, media));
-        h = std::make_unique<ViewerHarness>();
-        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
-        v().openMedia(media);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled() && probe(v()).transport.mediaHasVideo(); }));
-        probe(v()).player->setPaused(true);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
-        ViewerHarness::runTicks(2);
+        OpenVideo::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         probe(v()).window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(probe(v()).window));
     }
 
-    Viewer &v() { return h->viewer(); }
-    ReviewPanel &panel() { return *probe(v()).inspector; }
-    ReviewNotes stored() { return probe(v()).notes.store.load(media); }
-    // Notes as if loaded from the notes file (the store holds them too).
-    void haveNotes(const ReviewNotes &notes)
-    {
-        probe(v()).notes.store.save(notes, media);
-        probe(v()).notes.setNotes(notes);
-    }
     static QWidget *focused() { return QApplication::focusWidget(); }
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -104,7 +72,7 @@ bool inOrder(const QList<QWidget *> &walked, const QList<QWidget *> &expected)
 
 TEST_F(Keyboard, TabReachesEveryControlInReadingOrderAndLeavesTheTables)
 {
-    haveNotes({{id(1), 1000, "one"}, {id(2), 2000, "two"}});
+    storeNotes({{id(1), 1000, "one"}, {id(2), 2000, "two"}});
     // "Export SRT…" takes part once there are captions
     probe(v()).speech.setResult(SpeechResult{{}, {SpeechClip{500, 1500, "hello"}}});
     v().markTime(); // the note field and Add take part only while a draft is open
@@ -157,7 +125,7 @@ TEST_F(Keyboard, TabReachesEveryControlInReadingOrderAndLeavesTheTables)
 TEST_F(Keyboard, ReturnDeleteF2AndEscapeActWhereTheFocusIs)
 {
     const ReviewNotes notes{{id(1), 1000, "alpha"}, {id(2), 2500, "beta"}, {id(3), 3000, "gamma"}};
-    haveNotes(notes);
+    storeNotes(notes);
     panel().notesTable->setFocus();
     panel().notesTable->selectRow(1);
 
@@ -190,7 +158,7 @@ TEST_F(Keyboard, ReturnDeleteF2AndEscapeActWhereTheFocusIs)
     press(Qt::Key_Backspace);
     ASSERT_EQ(h->asked().alerts.size(), 2);
     EXPECT_EQ(stored(), (ReviewNotes{notes[0], notes[2]}));
-    EXPECT_EQ(panel().status->text(), "Note deleted.");
+    EXPECT_EQ(status(), noteDeletedMessage);
 
     // Return in the clips table previews the selected clip (or says why it cannot).
     probe(v()).speech.setResult(SpeechResult{{}, {SpeechClip{500, 1500, "hello"}}});
@@ -199,9 +167,9 @@ TEST_F(Keyboard, ReturnDeleteF2AndEscapeActWhereTheFocusIs)
     panel().clipsTable->selectRow(0);
     panel().setStatus(QString());
     press(Qt::Key_Return);
-    EXPECT_TRUE(probe(v()).jobs.current() || !panel().status->text().isEmpty()) << "Return did not reach previewClip";
+    EXPECT_TRUE(probe(v()).jobs.current() || !status().isEmpty()) << "Return did not reach previewClip";
     v().cancelJob();
-    EXPECT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }));
+    EXPECT_TRUE(h->waitForIdle(10000));
 }
 
 TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
@@ -210,7 +178,7 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
                             {id(2), 2000, "Second take\nlooks ÉCOLE"},
                             {id(3), 3000, "cafe noir"},
                             {id(4), 4000, "nothing here"}};
-    haveNotes(notes);
+    storeNotes(notes);
     const struct {
         const char *typed;
         QList<QUuid> shown;
@@ -232,7 +200,7 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
     panel().notesTable->selectRow(1);
     press(Qt::Key_F2);
     press(Qt::Key_Return);
-    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+    EXPECT_EQ(status(), noteSavedMessage);
     EXPECT_EQ(stored(), notes);
 
     // Edit the second row of the filtered view: it is "cafe noir", not the list's second note.
@@ -244,7 +212,7 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
     EXPECT_EQ(panel().note->text(), "cafe noir");
     panel().note->setText("cafe crème");
     press(Qt::Key_Return);
-    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+    EXPECT_EQ(status(), noteSavedMessage);
     ASSERT_EQ(stored().size(), 4);
     EXPECT_EQ(stored()[2].text, QString::fromUtf8("cafe crème"));
     EXPECT_EQ(stored()[1].text, "Second take\nlooks ÉCOLE") << "other notes, line breaks and all, stay";

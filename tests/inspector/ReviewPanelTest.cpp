@@ -1,6 +1,7 @@
 #include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
 #include "inspector/ReviewTableModels.h"
+#include "notes/NoteMessages.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -199,12 +200,11 @@ TEST(ReviewPanel, StatusSetsTextAndTooltip)
 {
     Panel models;
     ReviewPanel &panel = models.panel;
-    panel.setStatus("Note saved on this device.");
-    EXPECT_EQ(panel.status->text(), QString("Note saved on this device."));
-    EXPECT_EQ(panel.status->toolTip(), QString("Note saved on this device."));
+    panel.setStatus(noteSavedMessage);
+    EXPECT_EQ(panel.status->text(), noteSavedMessage);
+    EXPECT_EQ(panel.status->toolTip(), noteSavedMessage);
     // What a screen reader is given: the message itself, and the pop-ups by their labels.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.status)->text(QAccessible::Name),
-              QString("Note saved on this device."));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(panel.status)->text(QAccessible::Name), noteSavedMessage);
     const struct {
         QComboBox *popUp;
         const char *name;

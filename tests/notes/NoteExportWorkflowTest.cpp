@@ -1,57 +1,16 @@
 // Every format of the export pop-up, through the running Viewer with answered dialogs, read back by a program
 // that is not ours; no export ever replaces a file.
-#include "ViewerHarness.h"
-#include "inspector/BusySpinner.h"
-#include "inspector/ReviewPanel.h"
 #include "notes/NoteExportFormats.h"
-#include "playback/VlcEngine.h"
-#include "support/TestSupport.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "notes/NoteMessages.h"
+#include "report/ReportMessages.h"
+#include "support/ViewerFixtures.h"
+#include "tools/JobMessages.h"
 
 namespace {
 
 const QString hostile = QStringLiteral("quote \" , comma\nline <b>&amp;</b> | 😀 שלום");
-const QString failed = QStringLiteral("Could not export. Choose a new filename and try again.");
 
-struct Workflow : ::testing::Test {
-    QTemporaryDir temp;
-    std::unique_ptr<ViewerHarness> h;
-
-    void SetUp() override
-    {
-        OV_REQUIRE_MEDIA(generated, generatedMedia());
-        h = std::make_unique<ViewerHarness>();
-        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
-    }
-
-    Viewer &v() { return h->viewer(); }
-    ReviewPanel &panel() { return *probe(v()).inspector; }
-
-    // Opens a copy of `source` named `name` and waits until it plays, then pauses it.
-    void open(const QString &source, const QString &name)
-    {
-        const QString media = temp.filePath(name);
-        ASSERT_TRUE(QFile::copy(source, media));
-        v().openMedia(media);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled(); })) << "media never played";
-        probe(v()).player->setPaused(true);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
-        ViewerHarness::runTicks(2);
-    }
-
-    // The report grabs stills only once the player has shown the picture, which a busy machine may delay.
-    bool pictureShown()
-    {
-        return ViewerHarness::waitFor([&] { return probe(v()).transport.mediaHasVideo(); });
-    }
-
+struct Workflow : ViewerTest {
     // Chooses the pop-up item titled `title`, and waits for a job it starts.
     void exportAs(const QString &title)
     {
@@ -59,7 +18,7 @@ struct Workflow : ::testing::Test {
         ASSERT_GT(item, 0) << title.toStdString();
         panel().exportNotes->setCurrentIndex(item);
         v().exportNotes();
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
+        ASSERT_TRUE(h->waitForIdle(60000));
     }
 
     QString run(const QString &program, const QStringList &arguments)
@@ -81,18 +40,18 @@ struct Row {
 
 // Notes at 500 ms (frame 13 at the 25 fps chosen below) and 2,500 ms.
 const QList<Row> rows{
-    {"Kdenlive Markers (.json)", "interview.final-markers.json", "Kdenlive markers exported.",
+    {"Kdenlive Markers (.json)", "interview.final-markers.json", kdenliveExportedMessage,
      "Match the Kdenlive frame rate",
      [](Workflow &w, const QString &path) {
          EXPECT_EQ(w.run("python3", {"-c", "import json,sys; print([m['pos'] for m in json.load(open(sys.argv[1]))])",
                                      path}),
                    "[13, 63]");
      }},
-    {"Audacity Labels (.txt)", "interview.final-labels.txt", "Audacity labels exported.", "",
+    {"Audacity Labels (.txt)", "interview.final-labels.txt", audacityExportedMessage, "",
      [](Workflow &, const QString &path) {
          EXPECT_TRUE(testsupport::readAll(path).startsWith("0.500\t0.500\tquote \" , comma line"));
      }},
-    {"CSV (.csv)", "interview.final-notes.csv", "CSV exported.", "Choose the timecode frame rate",
+    {"CSV (.csv)", "interview.final-notes.csv", csvExportedMessage, "Choose the timecode frame rate",
      [](Workflow &w, const QString &path) {
          const QString rows = w.run(
              "python3", {"-c", "import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], "
@@ -101,39 +60,39 @@ const QList<Row> rows{
          EXPECT_TRUE(rows.contains(R"(["0:00.500", "0.500", "00:00:00:13", "quote \" , comma\nline <b>&amp;</b> |)"))
              << rows.toStdString();
      }},
-    {"DaVinci Resolve Markers (.edl)", "interview.final-markers.edl", "Resolve markers exported.",
+    {"DaVinci Resolve Markers (.edl)", "interview.final-markers.edl", resolveExportedMessage,
      "Match the Resolve timeline",
      [](Workflow &, const QString &path) {
          const QByteArray edl = testsupport::readAll(path);
          EXPECT_TRUE(edl.contains("001  001      V     C        01:00:00:13 01:00:00:14 01:00:00:13 01:00:00:14\r\n"))
              << edl.toStdString();
      }},
-    {"Final Cut Pro Markers (.fcpxml)", "interview.final-markers.fcpxml", "Final Cut Pro markers exported.",
+    {"Final Cut Pro Markers (.fcpxml)", "interview.final-markers.fcpxml", finalCutExportedMessage,
      "Match the Final Cut Pro frame rate",
      [](Workflow &w, const QString &path) {
          EXPECT_EQ(w.run("xmllint", {"--xpath", "count(//asset-clip/marker)", path}), "2");
          EXPECT_EQ(w.run("xmllint", {"--xpath", "string(//asset-clip/marker[1]/@start)", path}), "13/25s");
      }},
-    {"Note Captions (.srt)", "interview.final-notes.srt", "Note captions exported.", "Match the video frame rate",
+    {"Note Captions (.srt)", "interview.final-notes.srt", noteCaptionsExportedMessage, "Match the video frame rate",
      [](Workflow &w, const QString &path) {
          EXPECT_EQ(w.run("ffprobe", {"-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of",
                                      "csv=p=0", path}),
                    "0.500000,2.000000\n2.500000,4.000000");
      }},
-    {"Note Captions (.vtt)", "interview.final-notes.vtt", "Note captions exported.", "Match the video frame rate",
+    {"Note Captions (.vtt)", "interview.final-notes.vtt", noteCaptionsExportedMessage, "Match the video frame rate",
      [](Workflow &w, const QString &path) {
          EXPECT_EQ(w.run("ffprobe", {"-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of",
                                      "csv=p=0", path}),
                    "0.500000,2.000000\n2.500000,4.000000");
      }},
-    {"Review Report (.html)", "interview.final-report.html", "Review report exported.", "",
+    {"Review Report (.html)", "interview.final-report.html", reportExportedMessage, "",
      [](Workflow &w, const QString &path) {
          w.run("xmllint", {"--html", "--noout", path});
          EXPECT_EQ(w.run("xmllint", {"--html", "--xpath", "count(//img[starts-with(@src, 'data:image/jpeg;base64,')])",
                                      path}),
                    "2");
      }},
-    {"Review Report (.pdf)", "interview.final-report.pdf", "Review report exported.", "",
+    {"Review Report (.pdf)", "interview.final-report.pdf", reportExportedMessage, "",
      [](Workflow &w, const QString &path) {
          // Qt's layout sets "fi" as a ligature glyph, which pdftotext gives back as U+FB01.
          const QString text = w.run("pdftotext", {"-enc", "UTF-8", path, "-"}).normalized(QString::NormalizationForm_KC);
@@ -148,8 +107,8 @@ const QList<Row> rows{
 
 TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
 {
-    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
-    ASSERT_TRUE(pictureShown());
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.video, "interview.final.mov"));
+    ASSERT_TRUE(probe(v()).transport.mediaHasVideo());
     const QStringList items = [&] {
         QStringList titles;
         for (int i = 1; i < panel().exportNotes->count(); ++i)
@@ -165,7 +124,7 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
     ASSERT_TRUE(QDir().mkpath(out));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.title.toStdString());
-        probe(v()).notes.setNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
+        showNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
         const QString path = out + "/" + row.proposedName;
         h->answerSave(path);
         h->answerAlert({0, 2, {}}); // Continue at 25 fps, fields as proposed
@@ -179,24 +138,24 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
         }
         ASSERT_FALSE(h->asked().savePanels.isEmpty());
         EXPECT_EQ(h->asked().savePanels.last().proposedName, row.proposedName);
-        EXPECT_EQ(panel().status->text(), row.doneMessage);
+        EXPECT_EQ(status(), row.doneMessage);
         ASSERT_TRUE(QFile::exists(path));
         row.readBack(*this, path);
 
         // Again to the same name, with other notes: refused, the file as it was, no scratch left.
         const QByteArray before = testsupport::readAll(path);
-        probe(v()).notes.setNotes({{QUuid::createUuid(), 100, "other"}});
+        showNotes({{QUuid::createUuid(), 100, "other"}});
         exportAs(row.title);
-        EXPECT_EQ(panel().status->text(), failed);
+        EXPECT_EQ(status(), exportFailedMessage);
         EXPECT_EQ(testsupport::readAll(path), before);
-        EXPECT_TRUE(QDir(out).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(testsupport::scratchEntries(out).isEmpty());
     }
 }
 
 TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
 {
-    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
-    probe(v()).notes.setNotes({{QUuid::createUuid(), 500, "a"}});
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.video, "interview.final.mov"));
+    showNotes({{QUuid::createUuid(), 500, "a"}});
     const QString path = temp.filePath("start.edl");
     h->answerSave(path);
     h->answerAlert({0, 2, "not a timecode"});
@@ -204,34 +163,34 @@ TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
     const AlertRequest &alert = h->asked().alerts.last();
     EXPECT_EQ(alert.fieldLabel, "Timeline start");
     EXPECT_EQ(alert.fieldText, "01:00:00:00");
-    EXPECT_EQ(panel().status->text(), "The timeline start is not a timecode at this frame rate.");
+    EXPECT_EQ(status(), "The timeline start is not a timecode at this frame rate.");
     EXPECT_TRUE(h->asked().savePanels.isEmpty());
 
     h->answerAlert({0, 2, "00:59:30:24"});
     exportAs("DaVinci Resolve Markers (.edl)");
-    EXPECT_EQ(panel().status->text(), "Resolve markers exported.");
+    EXPECT_EQ(status(), resolveExportedMessage);
     EXPECT_TRUE(testsupport::readAll(path).contains(" 00:59:31:12 00:59:31:13 00:59:31:12 00:59:31:13\r\n"));
 }
 
 TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
 {
-    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->video, "interview.final.mov"));
-    ASSERT_TRUE(pictureShown()) << "without a picture there is nothing to grab, and so nothing to cancel";
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.video, "interview.final.mov"));
+    ASSERT_TRUE(probe(v()).transport.mediaHasVideo()) << "without a picture there is nothing to grab, and so nothing to cancel";
     ReviewNotes notes;
     for (int i = 0; i < 40; ++i)
         notes.append({QUuid::createUuid(), i * 97, QString::number(i)});
-    probe(v()).notes.setNotes(notes);
+    showNotes(notes);
     const QString path = temp.filePath("report.pdf");
     h->answerSave(path);
     panel().exportNotes->setCurrentIndex(panel().exportNotes->findText("Review Report (.pdf)"));
     v().exportNotes();
     ASSERT_TRUE(probe(v()).jobs.current()) << "the stills are grabbed in a job";
-    EXPECT_EQ(panel().status->text(), "Making the review report…");
+    EXPECT_EQ(status(), reportMakingStatus);
     EXPECT_TRUE(panel().spinner->isVisible());
     EXPECT_TRUE(panel().cancel->isVisible());
     panel().cancel->click();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v()).jobs.current(); }, 60000));
-    EXPECT_EQ(panel().status->text(), "Job cancelled.");
+    ASSERT_TRUE(h->waitForIdle(60000));
+    EXPECT_EQ(status(), jobCancelledMessage);
     EXPECT_TRUE(h->asked().savePanels.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(panel().spinner->isVisible());
@@ -239,13 +198,13 @@ TEST_F(Workflow, CancellingTheReportJobLeavesNoFile)
 
 TEST_F(Workflow, SoundHasAReportWithoutStills)
 {
-    ASSERT_NO_FATAL_FAILURE(open(generatedMedia()->audio, "talk.wav"));
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.audio, "talk.wav", ViewerHarness::Picture::none));
     ASSERT_FALSE(probe(v()).transport.mediaHasVideo());
-    probe(v()).notes.setNotes({{QUuid::createUuid(), 1000, "breath"}});
+    showNotes({{QUuid::createUuid(), 1000, "breath"}});
     const QString path = temp.filePath("talk-report.html");
     h->answerSave(path);
     exportAs("Review Report (.html)");
-    EXPECT_EQ(panel().status->text(), "Review report exported.");
+    EXPECT_EQ(status(), reportExportedMessage);
     EXPECT_EQ(run("xmllint", {"--html", "--xpath", "count(//img)", path}), "0");
     EXPECT_TRUE(testsupport::readAll(path).contains("breath"));
 }

@@ -1,64 +1,22 @@
-#include "ViewerHarness.h"
-#include "inspector/ReviewPanel.h"
 #include "notes/NoteChanges.h"
 #include "notes/NotesCodec.h"
-#include "playback/VlcEngine.h"
-#include "support/TestSupport.h"
-
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include "support/ViewerFixtures.h"
+#include "tools/JobMessages.h"
 
 namespace {
 
 const QUuid idA = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-00000000000A"));
 const QUuid idB = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-00000000000B"));
 
-// A launched Viewer whose store lives in a temporary directory, with a video open and paused.
-struct Workflow : ::testing::Test {
-    QTemporaryDir temp;
-    QString media;
-    std::unique_ptr<ViewerHarness> h;
-
+// A copy of the generated video, opened by each test as it needs.
+struct Workflow : ViewerTest {
     void SetUp() override
     {
-        OV_REQUIRE_MEDIA(generated, generatedMedia());
-        media = temp.path() + "/interview.final.mov";
-        ASSERT_TRUE(QFile::copy(generated.video, media));
-        h = std::make_unique<ViewerHarness>();
-        probe(*h).notes.store.root = temp.path() + "/store/Ostrivan/Review Notes";
-    }
-
-    Viewer &v() { return h->viewer(); }
-    ReviewPanel &panel() { return *probe(v()).inspector; }
-
-    // Opens the media and waits until a note can be marked, then pauses so the playhead holds still.
-    void openPaused()
-    {
-        v().openMedia(media);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return panel().mark->isEnabled(); })) << "media never played";
-        probe(v()).player->setPaused(true);
-        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Paused; }));
-        ViewerHarness::runTicks(2);
+        ViewerTest::SetUp();
+        if (!IsSkipped())
+            copyMedia(clips.video, "interview.final.mov");
     }
     void selectRow(int row) { panel().notesTable->selectRow(row); }
-    ReviewNotes stored() { return probe(v()).notes.store.load(media); }
-    void showNotes(const ReviewNotes &notes)
-    {
-        probe(v()).notes.setNotes(notes);
-    }
-    // Note actions apply their change to the file, so notes to act on are stored as well as shown.
-    void storeNotes(const ReviewNotes &notes)
-    {
-        probe(v()).notes.store.save(notes, media);
-        showNotes(notes);
-    }
 };
 
 } // namespace
@@ -76,14 +34,14 @@ TEST_F(Workflow, MarkWriteSaveTrimsSelectsAndWritesThrough)
 
     panel().note->setText("   \n ");
     v().saveNote();
-    EXPECT_EQ(panel().status->text(), "Enter a note before saving.");
+    EXPECT_EQ(status(), emptyNoteMessage);
     EXPECT_TRUE(probe(v()).notes.draft()) << "the draft stays open";
     EXPECT_FALSE(QFile::exists(probe(v()).notes.store.noteFile(media)));
 
     panel().note->setText("  Colour is off here\n");
     v().saveNote();
-    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
-    EXPECT_EQ(panel().status->toolTip(), "Note saved on this device.");
+    EXPECT_EQ(status(), noteSavedMessage);
+    EXPECT_EQ(panel().status->toolTip(), noteSavedMessage);
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(stored()[0].text, "Colour is off here");
     EXPECT_EQ(stored()[0].time, t);
@@ -163,7 +121,7 @@ TEST_F(Workflow, DuplicateIdsAndDeleting)
     panel().note->setText("half-written");
     selectRow(2);
     v().deleteNote();
-    EXPECT_EQ(panel().status->text(), "Note deleted.");
+    EXPECT_EQ(status(), noteDeletedMessage);
     EXPECT_EQ(panel().note->text(), "half-written");
     ASSERT_TRUE(probe(v()).notes.draft());
     selectRow(0);
@@ -182,7 +140,7 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
     v().markTime();
     panel().note->setText("will not save");
     v().saveNote();
-    EXPECT_EQ(panel().status->text(), "Could not save the note. Not a directory");
+    EXPECT_EQ(status(), noteSaveFailedPrefix + "Not a directory");
     EXPECT_TRUE(panel().notes().isEmpty());
     EXPECT_TRUE(probe(v()).notes.draft());
     EXPECT_EQ(panel().note->text(), "will not save");
@@ -191,7 +149,7 @@ TEST_F(Workflow, StoreFailuresKeepTheListAndTheDraft)
     selectRow(0);
     h->answerAlert({0, -1});
     v().deleteNote();
-    EXPECT_EQ(panel().status->text(), "Could not delete the note. Not a directory");
+    EXPECT_EQ(status(), noteDeleteFailedPrefix + "Not a directory");
     EXPECT_EQ(panel().notes().size(), 1);
 }
 
@@ -202,7 +160,7 @@ TEST_F(Workflow, UnreadableNotesAreReadOnlyButJumpable)
     ASSERT_TRUE(testsupport::writeAll(probe(v()).notes.store.noteFile(media), garbage));
     v().openMedia(media);
     EXPECT_FALSE(probe(v()).notes.writable());
-    EXPECT_EQ(panel().status->text(), "Saved notes could not be read. The existing file was preserved.");
+    EXPECT_EQ(status(), notesUnreadableMessage);
     EXPECT_EQ(panel().draft->text(), "Open a file to start reviewing.");
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return h->playerState() == PlayerState::Playing; }));
     ViewerHarness::runTicks(2);
@@ -237,7 +195,7 @@ TEST_F(Workflow, AudacityExportNamesRefusalsAndNoScratchLeft)
     EXPECT_EQ(panel().exportNotes->currentIndex(), 0);
     ASSERT_EQ(h->asked().savePanels.size(), 1);
     EXPECT_EQ(h->asked().savePanels[0].proposedName, "interview.final-labels.txt");
-    EXPECT_EQ(panel().status->text(), "Audacity labels exported.");
+    EXPECT_EQ(status(), audacityExportedMessage);
     EXPECT_EQ(testsupport::readAll(out + "/labels.txt"),
               QByteArray("1.500\t1.500\ta b c\n3723.004\t3723.004\t\xC3\xA9 / \xF0\x9F\x98\x80\n"));
 
@@ -246,9 +204,9 @@ TEST_F(Workflow, AudacityExportNamesRefusalsAndNoScratchLeft)
     showNotes({{idA, 1, "different"}});
     panel().exportNotes->setCurrentIndex(2);
     v().exportNotes();
-    EXPECT_EQ(panel().status->text(), "Could not export. Choose a new filename and try again.");
+    EXPECT_EQ(status(), exportFailedMessage);
     EXPECT_EQ(testsupport::readAll(out + "/labels.txt"), before);
-    EXPECT_TRUE(QDir(out).entryList({".ostrivan-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(testsupport::scratchEntries(out).isEmpty());
 
     // "Export Notes…" itself does nothing; a cancelled panel says nothing.
     panel().exportNotes->setCurrentIndex(0);
@@ -258,7 +216,7 @@ TEST_F(Workflow, AudacityExportNamesRefusalsAndNoScratchLeft)
     panel().setStatus("unchanged");
     panel().exportNotes->setCurrentIndex(2);
     v().exportNotes();
-    EXPECT_EQ(panel().status->text(), "unchanged");
+    EXPECT_EQ(status(), "unchanged");
 }
 
 TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
@@ -285,7 +243,7 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
     v().exportNotes();
     ASSERT_EQ(h->asked().savePanels.size(), 1);
     EXPECT_EQ(h->asked().savePanels[0].proposedName, "interview.final-markers.json");
-    EXPECT_EQ(panel().status->text(), "Kdenlive markers exported.");
+    EXPECT_EQ(status(), kdenliveExportedMessage);
     EXPECT_EQ(testsupport::readAll(out), QByteArray("[\n  {\n    \"comment\" : \"x/y\",\n    \"duration\" : 0,\n"
                                                     "    \"pos\" : 240,\n    \"type\" : 0\n  }\n]"));
 
@@ -294,7 +252,7 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
     h->answerAlert({0, 7});
     panel().exportNotes->setCurrentIndex(1);
     v().exportNotes();
-    EXPECT_EQ(panel().status->text(), "A note is outside the editor’s supported frame range.");
+    EXPECT_EQ(status(), "A note is outside the editor’s supported frame range.");
     EXPECT_EQ(h->asked().savePanels.size(), 1);
 }
 
@@ -322,20 +280,20 @@ TEST_F(Workflow, AnotherWindowsChangesAreShownAndNeverUndone)
     panel().note->setText("mine, edited");
     otherWindow.update(media, [](ReviewNotes n) { return withoutNote(std::move(n), idA); });
     v().saveNote();
-    EXPECT_EQ(panel().status->text(), "This note was deleted in another window.");
+    EXPECT_EQ(status(), noteDeletedElsewhereMessage);
     EXPECT_EQ(stored().size(), 2);
     EXPECT_EQ(panel().notes(), stored());
     EXPECT_EQ(panel().note->text(), "mine, edited");
     EXPECT_EQ(panel().save->text(), "Add");
     v().saveNote(); // the reviewer keeps the text as a new note
-    EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+    EXPECT_EQ(status(), noteSavedMessage);
     EXPECT_EQ(stored().size(), 3);
 
     showNotes(panel().notes() + ReviewNotes{{QUuid::createUuid(), 5000, "already gone"}});
     selectRow(int(panel().notes().size()) - 1);
     h->answerAlert({0, -1});
     v().deleteNote();
-    EXPECT_EQ(panel().status->text(), "This note was deleted in another window.");
+    EXPECT_EQ(status(), noteDeletedElsewhereMessage);
     EXPECT_EQ(stored().size(), 3);
     EXPECT_EQ(panel().notes(), stored());
 }
@@ -355,11 +313,11 @@ TEST_F(Workflow, LongNotesAreSavedWholeOrRefusedBeforeSaving)
         const ReviewNotes before = probe(v()).notes.store.load(media);
         v().saveNote();
         if (c.saved) {
-            EXPECT_EQ(panel().status->text(), "Note saved on this device.");
+            EXPECT_EQ(status(), noteSavedMessage);
             ASSERT_EQ(stored().size(), before.size() + 1);
             EXPECT_EQ(stored().last().text.size(), c.length);
         } else {
-            EXPECT_EQ(panel().status->text(), "This note is too long to save. Keep it under 100,000 characters.");
+            EXPECT_EQ(status(), noteTooLongMessage);
             EXPECT_EQ(stored(), before);
             EXPECT_EQ(panel().note->text().size(), c.length) << "the draft keeps the text";
         }

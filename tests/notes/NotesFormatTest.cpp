@@ -1,12 +1,11 @@
 #include "common/BaseName.h"
+#include "common/TimeForms.h"
 #include "notes/NoteChanges.h"
 #include "notes/NoteExportFormats.h"
 #include "notes/NoteExports.h"
 #include "notes/NotesCodec.h"
-#include "common/TimeForms.h"
+#include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -174,12 +173,9 @@ TEST(KdenliveMarkers, ExactBytesMergesSharedFramesAndRangeError)
 
     // 2^31-1 frames is the last one allowed.
     EXPECT_NO_THROW(ReviewExport::kdenliveMarkerList({{idA, 2147483647000, QStringLiteral("x")}}, 1.0));
-    try {
-        ReviewExport::kdenliveMarkers({{idA, qint64(89478486) * 1000, QStringLiteral("x")}}, 24.0);
-        ADD_FAILURE() << "no range error";
-    } catch (const ReviewError &e) {
-        EXPECT_EQ(e.message, QStringLiteral("A note is outside the editor’s supported frame range."));
-    }
+    testsupport::expectError<ReviewError>(
+        [] { ReviewExport::kdenliveMarkers({{idA, qint64(89478486) * 1000, QStringLiteral("x")}}, 24.0); },
+        QStringLiteral("A note is outside the editor’s supported frame range."));
 }
 
 TEST(NoteExports, BaseNames)
@@ -199,15 +195,8 @@ TEST(NoteChanges, ChangesByIdAndTheLengthLimit)
     EXPECT_EQ(edited, (ReviewNotes{{a, 1, "new"}, {a, 2, "two"}, {b, 3, "three"}}));
     EXPECT_EQ(withoutNote(notes, a), (ReviewNotes{{b, 3, "three"}}));
     EXPECT_EQ(withNoteAdded(notes, {gone, 0, "x"}).size(), 4);
-    for (const auto &change : std::initializer_list<std::function<void()>>{
-             [&] { withNoteText(notes, gone, "x"); }, [&] { withoutNote(notes, gone); }}) {
-        try {
-            change();
-            ADD_FAILURE() << "a missing note was changed";
-        } catch (const ReviewError &e) {
-            EXPECT_EQ(e.message, "This note was deleted in another window.");
-        }
-    }
+    testsupport::expectError<ReviewError>([&] { withNoteText(notes, gone, "x"); }, noteDeletedElsewhereMessage);
+    testsupport::expectError<ReviewError>([&] { withoutNote(notes, gone); }, noteDeletedElsewhereMessage);
 
     const QString emoji = QStringLiteral("😀");
     const struct {
@@ -275,13 +264,8 @@ TEST(FrameRateQuestion, TimelineStartAsTyped)
     ASSERT_NE(found, formats.end());
     const NoteExportFormat &edl = *found;
     const ReviewNotes notes{{QUuid::createUuid(), 0, "a"}};
-    for (const QString start : {"01:00:00:25", "nonsense"}) {
-        try {
-            edl.write(notes, {25, start, "t", {}});
-            ADD_FAILURE() << start.toStdString();
-        } catch (const ReviewError &e) {
-            EXPECT_EQ(e.message, "The timeline start is not a timecode at this frame rate.");
-        }
-    }
+    for (const QString start : {"01:00:00:25", "nonsense"})
+        testsupport::expectError<ReviewError>([&] { edl.write(notes, {25, start, "t", {}}); },
+                                              "The timeline start is not a timecode at this frame rate.");
     EXPECT_TRUE(edl.write(notes, {25, "00:00:10:24", "t", {}}).contains(" 00:00:10:24 00:00:11:00 "));
 }

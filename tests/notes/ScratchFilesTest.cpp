@@ -1,5 +1,6 @@
 #include "notes/ReviewNote.h"
 #include "support/TestSupport.h"
+#include "tools/JobMessages.h"
 #include "tools/ScratchFiles.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <system_error>
@@ -46,12 +46,7 @@ TEST(ScratchFiles, MoveNeverReplacesAndRemovalIsQuiet)
     const QString destination = dir.filePath("destination");
     ASSERT_TRUE(testsupport::writeAll(source, "new bytes"));
     ASSERT_TRUE(testsupport::writeAll(destination, "the reviewer's file"));
-    try {
-        moveWithoutReplacing(source, destination);
-        ADD_FAILURE() << "an existing file was replaced";
-    } catch (const ReviewError &e) {
-        EXPECT_EQ(e.message, "A file with this name already exists. Choose a new name.");
-    }
+    testsupport::expectError<ReviewError>([&] { moveWithoutReplacing(source, destination); }, nameTakenMessage);
     EXPECT_EQ(testsupport::readAll(destination), QByteArray("the reviewer's file"));
     EXPECT_EQ(testsupport::readAll(source), QByteArray("new bytes"));
 

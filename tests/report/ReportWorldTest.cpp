@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 class ReportWorld : public ::testing::Test {

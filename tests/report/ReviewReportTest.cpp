@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 // Collects the note cells' text (a <br> read as a line feed) and every picture's source and alternative text.

@@ -2,20 +2,13 @@
 // the clip draws its own index.
 #include "FrameReader.h"
 #include "ViewerHarness.h"
+#include "shell/PlaybackMessages.h"
 
-#include "inspector/ReviewPanel.h"
 #include "common/FrameClock.h"
-#include "playback/VlcEngine.h"
 #include "playback/VideoSurface.h"
+#include "playback/VlcEngine.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QTableView>
 #include <QTest>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -135,8 +128,7 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
             EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(step.frame)))
                 << step.what << ": " << probe(h).timecode->text().toStdString();
         }
-        EXPECT_EQ(probe(h).inspector->status->text(),
-                  "Enter a timecode (HH:MM:SS:FF), a frame number (#120) or seconds (75.5) within the media.");
+        EXPECT_EQ(probe(h).inspector->status->text(), timecodeNotUnderstoodMessage);
         EXPECT_EQ(h.asked().textPrompts.size(), 4);
     }
 }

@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <QTemporaryDir>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 TEST(DroppedFile, OnlyOneExistingLocalFile)

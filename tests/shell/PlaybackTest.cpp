@@ -1,21 +1,14 @@
 // A real libVLC player on media made with FFmpeg, under Xvfb.
 #include "ViewerHarness.h"
 
-#include "inspector/ReviewPanel.h"
 #include "common/MediaAlias.h"
 #include "playback/VlcEngine.h"
 #include "playback/VideoSurface.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QTemporaryFile>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

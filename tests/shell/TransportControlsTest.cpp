@@ -2,33 +2,17 @@
 // its spoken value, and the window title.
 #include "ViewerHarness.h"
 
-#include "inspector/ReviewPanel.h"
 #include "common/FrameClock.h"
-#include "playback/VlcEngine.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QPushButton>
-#include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
-
-void openPaused(ViewerHarness &h, const QString &path)
-{
-    h->openMedia(path);
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate(); }));
-    h->togglePlay();
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }));
-}
 
 qint64 heldFrame(ViewerHarness &h)
 {
@@ -62,7 +46,7 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
     OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
     probe(h).window->activateWindow();
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.colours)); // 6 s
+    ASSERT_NO_FATAL_FAILURE(h.openPaused(media.colours)); // 6 s
     ReviewPanel *panel = probe(h).inspector;
     probe(h).notes.setNotes({{QUuid::createUuid(), 400, "one"}, {QUuid::createUuid(), 800, "two"}, {QUuid::createUuid(), 1200, "three"}});
     const qint64 start = heldFrame(h);
@@ -133,7 +117,7 @@ TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
 {
     OV_REQUIRE_MEDIA(media, generatedMedia());
     ViewerHarness h;
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.video));
+    ASSERT_NO_FATAL_FAILURE(h.openPaused(media.video));
     const struct {
         const char *answer;
         std::optional<qint64> time;
@@ -158,7 +142,7 @@ TEST(Transport, SliderTicksShowNotesAndReadAsTime)
     ViewerHarness h;
     probe(h).window->move(0, 0);
     EXPECT_EQ(probe(h).window->windowTitle(), "Ostrivan Media Viewer");
-    ASSERT_NO_FATAL_FAILURE(openPaused(h, media.video));
+    ASSERT_NO_FATAL_FAILURE(h.openPaused(media.video));
     EXPECT_EQ(probe(h).window->windowTitle(), "video clip.mp4 — Ostrivan Media Viewer");
     EXPECT_EQ(probe(h).volume->value(), 85);
     EXPECT_EQ(probe(h).player->volume(), 85);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTest>
+#include <gtest/gtest.h>
 
 std::optional<GeneratedMedia> generatedMedia()
 {
@@ -46,6 +47,27 @@ ViewerHarness::~ViewerHarness()
     view->terminate();
 }
 
+void ViewerHarness::openPlaying(const QString &path, Picture picture)
+{
+    view->openMedia(path);
+    const ViewerProbe p = probe(*view);
+    ASSERT_TRUE(waitFor([&] {
+        return p.inspector->mark->isEnabled() && playerState() == PlayerState::Playing &&
+               (picture == Picture::none || (p.transport.frameRate() && p.transport.mediaHasVideo()));
+    })) << path.toStdString() << " never played";
+}
+
+void ViewerHarness::openPaused(const QString &path, Picture picture)
+{
+    ASSERT_NO_FATAL_FAILURE(openPlaying(path, picture));
+    view->togglePlay();
+    const ViewerProbe p = probe(*view);
+    ASSERT_TRUE(waitFor([&] {
+        return playerState() == PlayerState::Paused && (picture == Picture::none || p.transport.heldTime());
+    })) << path.toStdString() << " never paused";
+    runTicks(2);
+}
+
 PlayerState ViewerHarness::playerState() const
 {
     const PlaybackEngine *player = probe(*view).player;
@@ -61,6 +83,12 @@ qint64 ViewerHarness::playerTime() const
 bool ViewerHarness::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool ViewerHarness::waitForIdle(int timeoutMs) const
+{
+    const JobController &jobs = probe(*view).jobs;
+    return waitFor([&] { return !jobs.current(); }, timeoutMs);
 }
 
 void ViewerHarness::runTicks(int ticks)

@@ -40,12 +40,23 @@ public:
     void answerSave(const std::optional<QString> &path) { *saveAnswer = path; }
     void answerText(const std::optional<QString> &text) { *textAnswer = text; }
 
+    enum class Picture { video, none };
+    // Opens `path` and waits until it plays and a note can be marked; for video, until its picture and frame
+    // rate are known too.
+    void openPlaying(const QString &path, Picture picture = Picture::video);
+    // The same, then pauses as the reviewer does and waits until the pause holds (for video, on a frame).
+    void openPaused(const QString &path, Picture picture = Picture::video);
+
+    // What the status line says.
+    QString status() const { return probe(*view).inspector->status->text(); }
     // The player's state; Idle without a player.
     PlayerState playerState() const;
     qint64 playerTime() const;
 
     // Runs the event loop until `condition` holds or `timeoutMs` passes; true when it held.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // Runs the event loop until no job runs or `timeoutMs` passes; true when none runs.
+    bool waitForIdle(int timeoutMs = 60000) const;
     // Runs the event loop for about `ticks` refresh ticks.
     static void runTicks(int ticks);
 

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "inspector/BusySpinner.h"
 #include "inspector/ReviewPanel.h"
 #include "playback/PlaybackEngine.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
 #include "shell/Viewer.h"
 
+// Every widget the probe and the panel hand out, whole, so a test can use them without includes of its own.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 #include <memory>
 

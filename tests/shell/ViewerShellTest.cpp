@@ -1,28 +1,21 @@
 // The shell around playback: command line, menus, open panel, drops, About, termination.
 #include "ViewerHarness.h"
+#include "support/RunningJob.h"
 
-#include "inspector/ReviewPanel.h"
-#include "playback/VlcEngine.h"
 #include "playback/VideoSurface.h"
+#include "playback/VlcEngine.h"
 #include "speech/SpeechLanguages.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
 #include <csignal>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -123,12 +116,11 @@ TEST(Shell, OpenPanelOpensTheChosenFileUnlessAJobRuns)
     EXPECT_EQ(probe(h).transport.media(), media.video);
     EXPECT_EQ(probe(h).filename->text(), QString("video clip.mp4"));
 
-    probe(h).jobs.begin("Rendering…");
+    const RunningJob job(probe(h).jobs);
     h->openFile();
     EXPECT_EQ(h.asked().openPanels, 2) << "a panel was shown while a job runs";
     h->openMedia(media.audio);
     EXPECT_EQ(probe(h).transport.media(), media.video) << "openMedia acted while a job runs";
-    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
@@ -143,10 +135,9 @@ TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
     EXPECT_TRUE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.audio)}));
     EXPECT_EQ(probe(h).transport.media(), media.audio);
 
-    probe(h).jobs.begin("Rendering…");
+    const RunningJob job(probe(h).jobs);
     EXPECT_FALSE(dropOn(h.viewer(), {QUrl::fromLocalFile(media.video)}));
     EXPECT_EQ(probe(h).transport.media(), media.audio);
-    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, AboutNamesTheLibVLCVersion)
@@ -170,7 +161,7 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
     QProcess child;
     child.start("sleep", {"30"});
     ASSERT_TRUE(child.waitForStarted());
-    probe(h).jobs.begin("Rendering…");
+    const RunningJob job(probe(h).jobs);
     probe(h).jobs.current()->active = pid_t(child.processId());
 
     QTemporaryDir scratch;
@@ -187,7 +178,6 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
     EXPECT_FALSE(QDir(previewDir).exists());
     EXPECT_TRUE(probe(h).effects.preview()) << "the preview record itself stays";
     EXPECT_NE(h.playerState(), PlayerState::Playing);
-    probe(h).jobs.finish(std::nullopt, {});
 }
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)

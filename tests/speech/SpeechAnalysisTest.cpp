@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <future>
 
 namespace {
@@ -99,7 +98,7 @@ TEST_F(SpeechAnalysis, ADurationCapsClipEndsAndNoUsableSegmentsStillSucceeds)
     const auto none = run(speech, "auto", 0);
     ASSERT_TRUE(std::holds_alternative<SpeechResult>(none));
     EXPECT_TRUE(std::get<SpeechResult>(none).clips.isEmpty());
-    EXPECT_EQ(analysisCompletionText(std::get<SpeechResult>(none).clips.size()), "Captions ready. No excerpt candidates.");
+    EXPECT_EQ(analysisCompletionText(std::get<SpeechResult>(none).clips.size()), captionsWithoutClipsMessage);
 }
 
 TEST_F(SpeechAnalysis, EachFailureGivesItsTextAndLeavesNoScratchDirectory)
@@ -109,7 +108,7 @@ TEST_F(SpeechAnalysis, EachFailureGivesItsTextAndLeavesNoScratchDirectory)
     EXPECT_TRUE(scratchLeft().isEmpty());
 
     ASSERT_TRUE(makeFakeEngines(engines(), "emptysrt", answerJson, fakeCaptions));
-    EXPECT_EQ(failureText(speech), "No speech was detected. Try a file with clearer dialogue.");
+    EXPECT_EQ(failureText(speech), noSpeechMessage);
     EXPECT_TRUE(scratchLeft().isEmpty());
 
     // A broken transcript fails even though the captions are fine, with the decoder's description.

@@ -2,8 +2,6 @@
 #include "speech/SpeechCommands.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 TEST(SpeechCommands, ExtractionTakesTheFirstAudioStreamAs16kMonoPcm)
 {
     const QStringList arguments = extractionArguments("/media/My Film's \"cut\".mov", "/tmp/.ostrivan-X/speech.wav");
@@ -47,7 +45,7 @@ TEST(SpeechCommands, FileNamesAndTexts)
     EXPECT_EQ(baseName("my talk.MOV"), "my talk");
     EXPECT_EQ(clipExportBaseName("interview.mov", 61234), "interview-clip-61234");
     EXPECT_EQ(clipExportBaseName("movie.final.mkv", 0), "movie.final-clip-0");
-    EXPECT_EQ(analysisCompletionText(0), "Captions ready. No excerpt candidates.");
-    EXPECT_EQ(analysisCompletionText(1), "Captions and speech clips ready.");
-    EXPECT_EQ(analysisCompletionText(8), "Captions and speech clips ready.");
+    EXPECT_EQ(analysisCompletionText(0), captionsWithoutClipsMessage);
+    EXPECT_EQ(analysisCompletionText(1), captionsAndClipsReadyMessage);
+    EXPECT_EQ(analysisCompletionText(8), captionsAndClipsReadyMessage);
 }

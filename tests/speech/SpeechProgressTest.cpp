@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 // The size the bar expects of the extraction is the size FFmpeg writes with the extraction's own arguments.
 TEST(SpeechProgress, ExtractionSizeMatchesWhatFFmpegWrites)

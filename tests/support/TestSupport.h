@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <QList>
 #include <QProcessEnvironment>
+#include <gtest/gtest.h>
 #include <optional>
-#include <utility>
-
 #include <ostream>
+#include <utility>
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -64,6 +64,18 @@ QStringList scratchEntries(const QString &folder);
 
 QByteArray readAll(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+
+// Runs `action` and checks that it throws an `Error` whose message is `message`.
+template <typename Error, typename Action>
+void expectError(Action &&action, const QString &message)
+{
+    try {
+        action();
+        ADD_FAILURE() << "nothing thrown; expected " << message.toStdString();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message, message);
+    }
+}
 
 } // namespace testsupport
 

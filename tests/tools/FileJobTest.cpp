@@ -1,5 +1,6 @@
 #include "tools/FileJob.h"
 #include "tools/JobErrors.h"
+#include "tools/JobMessages.h"
 #include "tools/ProcessRunner.h"
 #include "tools/ScratchFiles.h"
 
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <gtest/gtest.h>
 #include <iostream>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -127,7 +127,7 @@ TEST_F(FileJob, ADestinationThatAppearedMeanwhileIsNeverReplaced)
         writeAll(destination, "another program's file");
         writeAll(output, "whole file");
     });
-    EXPECT_EQ(outcome.failure.message, "A file with this name already exists. Choose a new name.");
+    EXPECT_EQ(outcome.failure.message, nameTakenMessage);
     EXPECT_EQ(readAll(destination), "another program's file");
     EXPECT_TRUE(testsupport::scratchEntries(exports.path()).isEmpty());
 }

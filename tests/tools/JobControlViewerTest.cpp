@@ -1,23 +1,13 @@
-#include "ViewerHarness.h"
 #include "ToolScripts.h"
-
-#include "inspector/BusySpinner.h"
-#include "inspector/ReviewPanel.h"
+#include "ViewerHarness.h"
+#include "effects/EffectMessages.h"
+#include "notes/NoteMessages.h"
+#include "speech/SpeechCommands.h"
+#include "tools/JobMessages.h"
 #include "tools/ProcessRunner.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
-#include <gtest/gtest.h>
-
-namespace {
-QString status(Viewer &viewer)
-{
-    return probe(viewer).inspector->status->text();
-}
-} // namespace
 
 TEST(JobControl, OneJobAtATimeWithItsStatusAndSpinner)
 {
@@ -27,31 +17,31 @@ TEST(JobControl, OneJobAtATimeWithItsStatusAndSpinner)
     std::atomic<int> secondRan = 0;
     bool finished = false;
     v.startJob(
-        "Rendering up to 8 seconds…",
+        previewRenderingStatus,
         [&](RenderJob &) {
             while (!release)
                 QThread::msleep(1);
         },
         [&] {
             finished = true;
-            probe(v).inspector->setStatus("Playing the rendered preview.");
+            probe(v).inspector->setStatus(previewPlayingMessage);
         });
     ASSERT_TRUE(probe(v).jobs.current());
-    EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
-    EXPECT_EQ(probe(v).inspector->status->toolTip(), "Rendering up to 8 seconds…");
+    EXPECT_EQ(h.status(), previewRenderingStatus);
+    EXPECT_EQ(probe(v).inspector->status->toolTip(), previewRenderingStatus);
     EXPECT_FALSE(probe(v).inspector->spinner->isHidden());
     EXPECT_FALSE(probe(v).inspector->cancel->isHidden());
     const auto first = probe(v).jobs.current();
 
     v.startJob("Second", [&](RenderJob &) { ++secondRan; }, [] {});
     EXPECT_EQ(probe(v).jobs.current(), first);
-    EXPECT_EQ(status(v), "Rendering up to 8 seconds…");
+    EXPECT_EQ(h.status(), previewRenderingStatus);
 
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
+    ASSERT_TRUE(h.waitForIdle(10000));
     EXPECT_TRUE(finished);
     EXPECT_EQ(secondRan, 0);
-    EXPECT_EQ(status(v), "Playing the rendered preview.");
+    EXPECT_EQ(h.status(), previewPlayingMessage);
     EXPECT_TRUE(probe(v).inspector->spinner->isHidden());
     EXPECT_TRUE(probe(v).inspector->cancel->isHidden());
 }
@@ -64,16 +54,16 @@ TEST(JobControl, CancelShowsCancellingThenJobCancelled)
     Viewer &v = h.viewer();
     bool finished = false;
     v.startJob(
-        "Rendering the export…", [&](RenderJob &job) { runTool(slow, {}, dir.filePath("effect.log"), job); },
+        exportRenderingStatus, [&](RenderJob &job) { runTool(slow, {}, dir.filePath("effect.log"), job); },
         [&] { finished = true; });
     ASSERT_TRUE(ViewerHarness::waitFor([&] {
         std::lock_guard guard(probe(v).jobs.current()->lock);
         return probe(v).jobs.current()->active > 0;
     }));
     v.cancelJob();
-    EXPECT_EQ(status(v), "Cancelling…");
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }, 20000));
-    EXPECT_EQ(status(v), "Job cancelled.");
+    EXPECT_EQ(h.status(), cancellingStatus);
+    ASSERT_TRUE(h.waitForIdle(20000));
+    EXPECT_EQ(h.status(), jobCancelledMessage);
     EXPECT_FALSE(finished);
     EXPECT_TRUE(probe(v).inspector->spinner->isHidden());
 }
@@ -84,18 +74,18 @@ TEST(JobControl, ALateCancelLetsTheResultStand)
     Viewer &v = h.viewer();
     std::atomic<bool> release = false;
     v.startJob(
-        "Rendering the export…",
+        exportRenderingStatus,
         [&](RenderJob &) {
             // Past every cancellation check already.
             while (!release)
                 QThread::msleep(1);
         },
-        [&] { probe(v).inspector->setStatus("Export complete."); });
+        [&] { probe(v).inspector->setStatus(exportCompleteMessage); });
     v.cancelJob();
-    EXPECT_EQ(status(v), "Cancelling…");
+    EXPECT_EQ(h.status(), cancellingStatus);
     release = true;
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
-    EXPECT_EQ(status(v), "Export complete.");
+    ASSERT_TRUE(h.waitForIdle(10000));
+    EXPECT_EQ(h.status(), exportCompleteMessage);
 }
 
 TEST(JobControl, AFailureShowsItsTextAndTheNextJobStartsAtOnce)
@@ -103,23 +93,23 @@ TEST(JobControl, AFailureShowsItsTextAndTheNextJobStartsAtOnce)
     ViewerHarness h;
     Viewer &v = h.viewer();
     v.startJob("Rendering…", [](RenderJob &) { throw ReviewError{"Conversion failed!"}; }, [] { FAIL(); });
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
-    EXPECT_EQ(status(v), "Conversion failed!");
+    ASSERT_TRUE(h.waitForIdle(10000));
+    EXPECT_EQ(h.status(), "Conversion failed!");
     EXPECT_EQ(probe(v).inspector->status->toolTip(), "Conversion failed!");
 
     bool second = false;
     v.startJob("Again", [](RenderJob &) {}, [&] { second = true; });
     ASSERT_TRUE(probe(v).jobs.current());
-    ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(v).jobs.current(); }));
+    ASSERT_TRUE(h.waitForIdle(10000));
     EXPECT_TRUE(second);
 }
 
 TEST(JobControl, CancelWithoutAJobOnlySaysCancelling)
 {
     ViewerHarness h;
-    probe(h).inspector->setStatus("Note saved on this device.");
+    probe(h).inspector->setStatus(noteSavedMessage);
     h->cancelJob();
-    EXPECT_EQ(status(h.viewer()), "Cancelling…");
+    EXPECT_EQ(h.status(), cancellingStatus);
     EXPECT_FALSE(probe(h).jobs.current());
 }
 
@@ -129,14 +119,14 @@ TEST(JobControl, ATypedJobHandsItsResultToTheFinish)
     Viewer &v = h.viewer();
     std::optional<SpeechResult> got;
     v.startJob(
-        "Analyzing speech locally…",
+        analyzingSpeechStatus,
         [](RenderJob &) {
             SpeechResult result;
             result.srt = "1\n00:00:00,000 --> 00:00:01,000\nHello\n";
             return result;
         },
         [&](SpeechResult result) { got = std::move(result); });
-    EXPECT_EQ(status(v), "Analyzing speech locally…");
+    EXPECT_EQ(h.status(), analyzingSpeechStatus);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return got.has_value(); }));
     EXPECT_EQ(got->srt, "1\n00:00:00,000 --> 00:00:01,000\nHello\n");
 }

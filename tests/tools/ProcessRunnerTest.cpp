@@ -1,3 +1,4 @@
+#include "tools/LogText.h"
 #include "tools/ProcessRunner.h"
 #include "tools/ScratchFiles.h"
 
@@ -14,8 +15,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <gtest/gtest.h>
-#include <optional>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -86,12 +85,12 @@ TEST_F(ProcessRunner, FailureTextIsTheLastNonEmptyErrorLine)
 
     // Standard output is discarded, so a program that only writes there gets the fallback text.
     result = run(script("stdout-only", "echo 'Only on stdout'; exit 1"), {}, log(), job);
-    EXPECT_EQ(result.failure.message, "The effect engine could not process this file.");
+    EXPECT_EQ(result.failure.message, noFailureTextMessage);
 
     // A child killed by a signal counts as failed.
     result = run(script("killed", "kill -KILL $$"), {}, log(), job);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.failure.message, "The effect engine could not process this file.");
+    EXPECT_EQ(result.failure.message, noFailureTextMessage);
 
     result = run(script("status3", "printf 'no newline at the end' >&2; exit 3"), {}, log(), job);
     EXPECT_EQ(result.failure.message, "no newline at the end");

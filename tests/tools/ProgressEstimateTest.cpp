@@ -2,7 +2,6 @@
 #include "tools/ProgressEstimate.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
 
 TEST(ProgressEstimate, ExpectedSizesFromDurationAndFormat)
 {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 TEST(ResourceDirectory, FoundBesideBinInAPrefix)
 {

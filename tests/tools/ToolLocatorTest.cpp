@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 const QStringList fixedPlaces{"/opt/homebrew/bin/ffmpeg", "/usr/local/bin/ffmpeg", "/home/r/.local/bin/ffmpeg",
@@ -79,7 +78,7 @@ TEST(ToolLocator, EffectRenderNamesTheDenoiserWithoutTestingIt)
 {
     const auto none = effectRenderFrom(std::nullopt, QString("/res"));
     EXPECT_FALSE(none.value);
-    EXPECT_EQ(none.message, "Install FFmpeg locally to use effects and speech tools.");
+    EXPECT_EQ(none.message, ffmpegMissingMessage);
 
     const auto found = effectRenderFrom(QString("/usr/bin/ffmpeg"), QString("/res"));
     ASSERT_TRUE(found.value);
@@ -99,12 +98,12 @@ TEST(ToolLocator, SpeechEngineChecksFFmpegFirstThenTheEngineFiles)
     ASSERT_TRUE(QDir(res.path()).mkpath("Engines"));
     const QString engines = res.filePath("Engines");
     const QString ffmpeg = "/usr/bin/ffmpeg";
-    const QString speechMissing = "The local speech engine or model is missing. Reinstall this preview.";
+    const QString speechMissing = speechEngineMissingMessage;
 
     // Nothing there: FFmpeg's message comes first.
     auto result = speechEngineFrom(std::nullopt, res.path(), isExecutableFile, pathExists);
     EXPECT_FALSE(result.value);
-    EXPECT_EQ(result.message, "Install FFmpeg locally to use effects and speech tools.");
+    EXPECT_EQ(result.message, ffmpegMissingMessage);
 
     result = speechEngineFrom(ffmpeg, res.path(), isExecutableFile, pathExists);
     EXPECT_FALSE(result.value);

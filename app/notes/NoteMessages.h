@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What the note actions put on the status line.
+inline const QString notesUnreadableMessage =
+    QStringLiteral("Saved notes could not be read. The existing file was preserved.");
+inline const QString emptyNoteMessage = QStringLiteral("Enter a note before saving.");
+inline const QString noteTooLongMessage =
+    QStringLiteral("This note is too long to save. Keep it under 100,000 characters.");
+inline const QString noteDeletedElsewhereMessage = QStringLiteral("This note was deleted in another window.");
+inline const QString noteSaveFailedPrefix = QStringLiteral("Could not save the note. "); // then the reason
+inline const QString noteSavedMessage = QStringLiteral("Note saved on this device.");
+inline const QString noteDeleteFailedPrefix = QStringLiteral("Could not delete the note. "); // then the reason
+inline const QString noteDeletedMessage = QStringLiteral("Note deleted.");
+
+// Each export format's status once its file is written.
+inline const QString kdenliveExportedMessage = QStringLiteral("Kdenlive markers exported.");
+inline const QString audacityExportedMessage = QStringLiteral("Audacity labels exported.");
+inline const QString csvExportedMessage = QStringLiteral("CSV exported.");
+inline const QString resolveExportedMessage = QStringLiteral("Resolve markers exported.");
+inline const QString finalCutExportedMessage = QStringLiteral("Final Cut Pro markers exported.");
+inline const QString noteCaptionsExportedMessage = QStringLiteral("Note captions exported.");
+inline const QString reportExportedMessage = QStringLiteral("Review report exported.");
