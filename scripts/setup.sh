@@ -19,7 +19,8 @@ stage_done() {
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(build-essential cmake ninja-build pkg-config git ca-certificates curl
-  qt6-base-dev libgl-dev libvlc-dev libavutil-dev libvlc-bin vlc-plugin-base vlc-plugin-video-output
+  qt6-base-dev libgl-dev libvlc-dev libavutil-dev libavformat-dev libavcodec-dev libswscale-dev libvlc-bin
+  vlc-plugin-base vlc-plugin-video-output
   ffmpeg nlohmann-json3-dev xvfb xauth wabt binutils espeak-ng python3
   dpkg-dev file) # cpack -G DEB computes the package's dependencies with these
 command -v npm >/dev/null || packages+=(npm)

@@ -41,11 +41,11 @@ qint64 frameTimeMs(qint64 frame, EditRate rate)
     return static_cast<qint64>(Wide(std::max<qint64>(frame, 0)) * rate.denominator * 1000 / rate.numerator);
 }
 
-QString transportTimecode(qint64 ms, std::optional<EditRate> rate)
+QString transportTimecode(qint64 ms, std::optional<EditRate> rate, const SourceTimecode &source)
 {
     if (rate) {
         const qint64 frame = frameShowingAt(ms, *rate);
-        return formatTimecode(frame, *rate) + QStringLiteral(" · #") + QString::number(frame);
+        return frameLabel(frame, *rate, source) + QStringLiteral(" · #") + QString::number(frame);
     }
     const qint64 t = std::max<qint64>(ms, 0);
     return QString::asprintf("%02lld:%02lld:%02lld.%03lld", static_cast<long long>(t / 3'600'000),
@@ -53,7 +53,8 @@ QString transportTimecode(qint64 ms, std::optional<EditRate> rate)
                              static_cast<long long>(t % 1000));
 }
 
-std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate> rate, qint64 length)
+std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate> rate, qint64 length,
+                                    const SourceTimecode &source)
 {
     const QString input = text.trimmed();
     std::optional<qint64> ms;
@@ -66,10 +67,10 @@ std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate>
         if (!rate)
             return std::nullopt;
         const Timecode tc{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-        const qint64 frames = framesOfTimecode(tc, *rate);
-        if (frames < 0)
+        const std::optional<qint64> frames = frameOfLabel(tc, *rate, source);
+        if (!frames)
             return std::nullopt;
-        ms = frameTimeMs(frames, *rate);
+        ms = frameTimeMs(*frames, *rate);
     } else if (const auto m = frame.match(input); m.hasMatch()) {
         if (!rate)
             return std::nullopt;

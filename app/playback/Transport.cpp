@@ -47,7 +47,8 @@ bool Transport::startMedia(const QString &source, const QString &title, std::opt
     settlingSeek.reset();
     held.reset();
     pauseEstimate.reset();
-    rate.reset();
+    // A preview has a rate of its own; the media's is the container's when it said one.
+    rate = source == currentURL && facts ? facts->frameRate : std::nullopt;
     markWaiting = false;
     stepsWaiting = 0;
     playhead = -1;
@@ -81,12 +82,24 @@ bool Transport::open(const QString &url)
     if (!player || !startMedia(url, mediaDisplayName(url), std::nullopt))
         return false;
     currentURL = url;
+    // Only a regular file: FFmpeg would wait on a FIFO as libVLC would.
+    if (!unplayable)
+        facts = readMediaFacts(url);
+    if (facts) {
+        // The container's length is exact where the player's wanders (long MP3s), and a picture stream of one
+        // frame is video although the player may never open a window for it.
+        hasVideo = facts->hasVideo;
+        knownLength = facts->durationMs;
+        rate = facts->frameRate;
+        emit factsChanged();
+    }
     return true;
 }
 
 void Transport::close()
 {
     currentURL.reset();
+    facts.reset();
     previewSource.reset();
     hasVideo = false;
     knownLength = 0;
@@ -270,8 +283,8 @@ void Transport::poll()
     bool factsMoved = false;
     if (!previewSource && videoNow && !hasVideo)
         factsMoved = hasVideo = true;
-    // While a preview plays, the player's length is the preview's.
-    if (!previewSource && total > 0 && total != knownLength) {
+    // While a preview plays, the player's length is the preview's; the container's, once read, stays.
+    if (!previewSource && total > 0 && total != knownLength && !(facts && facts->durationMs > 0)) {
         knownLength = total;
         factsMoved = true;
     }

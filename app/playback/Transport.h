@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Timecode.h"
+#include "playback/MediaFacts.h"
 #include "playback/PlaybackEngine.h"
 
 #include <QElapsedTimer>
@@ -73,6 +74,8 @@ public:
     qint64 mediaLength() const { return knownLength; } // the media's own length once known; 0 = not known
     bool mediaHasVideo() const { return hasVideo; }
     const std::optional<EditRate> &frameRate() const { return rate; }
+    // The file's own start timecode (00:00:00:00 when it has none): what the timecode label counts from.
+    const SourceTimecode &sourceTimecode() const { return facts ? facts->timecode : noTimecode; }
     const std::optional<qint64> &heldTime() const { return held; }
     double speed() const { return playbackSpeed; }
     // The media could not be played (no regular file, an engine error, an end without playing).
@@ -118,6 +121,8 @@ private:
     bool settling() const;
 
     std::unique_ptr<PlaybackEngine> player;
+    std::optional<MediaFacts> facts;     // the container's word on the media under review, read at open
+    static constexpr SourceTimecode noTimecode{};
     std::optional<QString> currentURL;   // the media file under review (absolute path)
     std::optional<QString> previewSource; // a rendered preview playing in its place
     QString sourceTitle;

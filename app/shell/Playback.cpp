@@ -24,14 +24,14 @@ void Viewer::goToTime()
     request.title = QStringLiteral("Go to Time");
     request.label = rate ? QStringLiteral("Timecode (HH:MM:SS:FF), frame number (#120) or seconds (75.5):")
                          : QStringLiteral("Time (M:SS.mmm) or seconds (75.5):");
-    request.text = rate ? formatTimecode(frameShowingAt(now, *rate), *rate) : formatNoteTime(now);
+    request.text = rate ? frameLabel(frameShowingAt(now, *rate), *rate, transport.sourceTimecode()) : formatNoteTime(now);
     QPointer<Viewer> self(this);
     const QString media = *transport.media();
     dialogs().askText(dialogParent(), request, [self, media](std::optional<QString> answer) {
         if (!answer || !self || self->transport.media() != media)
             return;
         const std::optional<EditRate> rate = self->transport.frameRate();
-        const auto target = parseGoToTime(*answer, rate, self->transport.length());
+        const auto target = parseGoToTime(*answer, rate, self->transport.length(), self->transport.sourceTimecode());
         if (!target) {
             self->setStatus(rate ? timecodeNotUnderstoodMessage : timeNotUnderstoodMessage);
             return;

@@ -59,7 +59,8 @@ void Viewer::showTransport()
     // runs on from its last move instead, so it names about the frame on screen.
     const bool playing = state == PlayerState::Playing;
     window->timecode->setText(transportTimecode(playing ? transport.timeNow() : transport.availableTime(),
-                                                transport.mediaHasVideo() ? transport.frameRate() : std::nullopt));
+                                                transport.mediaHasVideo() ? transport.frameRate() : std::nullopt,
+                                                transport.sourceTimecode()));
     QList<SliderMark> marks;
     if (length > 0 && !transport.showingPreview())
         for (const ReviewNote &note : notes.notes())

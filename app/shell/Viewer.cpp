@@ -88,7 +88,7 @@ void Viewer::connectModels()
             refreshControls();
     });
     connect(&transport, &Transport::frameHeld, this, [this](qint64 time) {
-        window->timecode->setText(transportTimecode(time, transport.frameRate()));
+        window->timecode->setText(transportTimecode(time, transport.frameRate(), transport.sourceTimecode()));
     });
     connect(&transport, &Transport::sourceLoading, this, [this](const QString &title) {
         window->filename->setText(title);

@@ -136,6 +136,33 @@ TEST(Transport, GoToTimeAsksThroughTheDialogsAndRefusesJunk)
     }
 }
 
+TEST(Transport, TheFilesOwnTimecodeNamesItsFrames)
+{
+    struct Case {
+        const char *clip;
+        const char *go;     // typed into "Go to Time…"
+        qint64 time;        // where it lands
+        const char *label;  // the timecode label there
+    };
+    const Case cases[] = {
+        {"facts/timecode.mov", "01:00:00:10", 400, "01:00:00:10 · #10"},
+        {"facts/drop.mov", "00:59:59;29", 33, "00:59:59;29 · #1"},
+        {"facts/plain.mkv", "00:00:00:05", 200, "00:00:00:05 · #5"},
+    };
+    for (const Case &c : cases) {
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia(c.clip));
+        ViewerHarness h;
+        ASSERT_NO_FATAL_FAILURE(h.openPaused(clip));
+        h.answerText(QString(c.go));
+        h->goToTime();
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.heldTime() == c.time; }, 3000)) << c.clip;
+        EXPECT_EQ(probe(h).timecode->text(), c.label) << c.clip;
+        // The prompt offers the label of the frame on screen.
+        h->goToTime();
+        EXPECT_EQ(h.asked().textPrompts.last().text, QString(c.label).section(' ', 0, 0)) << c.clip;
+    }
+}
+
 TEST(Transport, SliderTicksShowNotesAndReadAsTime)
 {
     OV_REQUIRE_MEDIA(media, generatedMedia());

@@ -61,6 +61,17 @@ QList<Recipe> recipes()
                                      + QStringList{"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest"}},
         {"speech/voice.mkv", lavfi({"sine=duration=2"})},
     };
+    // The container's facts: start timecodes (drop-frame too), a lone frame, sound with a cover picture.
+    const QStringList tiny = lavfi({"testsrc=size=64x48:rate=25:duration=1"});
+    all.append({"facts/timecode.mov", tiny + x264 + QStringList{"-timecode", "01:00:00:00"}});
+    all.append({"facts/timecode.mp4", tiny + x264 + QStringList{"-timecode", "10:20:30:12"}});
+    all.append({"facts/drop.mov", lavfi({"testsrc=size=64x48:rate=30000/1001:duration=1"}) + x264
+                                      + QStringList{"-timecode", "00:59:59;28"}});
+    all.append({"facts/plain.mkv", tiny + x264});
+    all.append({"facts/one-frame.mp4", lavfi({"testsrc=size=64x48:rate=25"}) + x264 + QStringList{"-frames:v", "1"}});
+    all.append({"facts/cover.mp3", lavfi({"sine=duration=2", "testsrc=size=64x48:rate=1:duration=1"})
+                                       + QStringList{"-map", "0", "-map", "1", "-frames:v", "1", "-c:v", "mjpeg",
+                                                     "-disposition:v:0", "attached_pic", "-c:a", "libmp3lame"}});
     for (const int fps : {24, 25, 30, 60})
         all.append({QStringLiteral("frames/frames-%1fps.mkv").arg(fps), numberedclip::recipe(fps, 8)});
     for (const auto &[layout, rate] : {std::pair{"mono", 16000}, {"stereo", 48000}, {"5.1", 44100}})
