@@ -19,7 +19,11 @@ QString make(const QString &directory, int fps, int seconds)
 int shownFrame(QWidget *surface)
 {
     surface->window()->raise(); // other tests' windows open on the same display
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(surface->winId()).toImage();
+    return frameIndex(QGuiApplication::primaryScreen()->grabWindow(surface->winId()).toImage());
+}
+
+int frameIndex(const QImage &shot)
+{
     if (shot.isNull())
         return -1;
     // libVLC fits the picture into the surface keeping its shape, centred.

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QImage;
 class QWidget;
 
 // Clips whose every frame draws its own index as a 4 x 3 grid of black and white cells (bit i in cell i,
@@ -28,6 +29,10 @@ inline QStringList recipe(int fps, int seconds)
 
 // Makes `seconds` of such a clip at `fps` frames per second in `directory`; empty when FFmpeg failed.
 QString make(const QString &directory, int fps, int seconds);
+
+// The frame index a picture of such a clip shows, fitted into `picture` keeping its shape and centred; -1 when
+// it is not a clean grid.
+int frameIndex(const QImage &picture);
 
 // The frame index in the picture that `surface` shows now, read from a grab of its X window; -1 when the
 // picture is not a clean grid (no video yet, or a frame being drawn).

@@ -74,6 +74,9 @@ QList<Recipe> recipes()
                                                      "-disposition:v:0", "attached_pic", "-c:a", "libmp3lame"}});
     for (const int fps : {24, 25, 30, 60})
         all.append({QStringLiteral("frames/frames-%1fps.mkv").arg(fps), numberedclip::recipe(fps, 8)});
+    // As encoders write by default: B-frames, key frames far apart, in MP4.
+    all.append({"frames/frames-bframes.mp4",
+                numberedclip::recipe(25, 6) + QStringList{"-bf", "3", "-g", "60", "-movflags", "+faststart"}});
     for (const auto &[layout, rate] : {std::pair{"mono", 16000}, {"stereo", 48000}, {"5.1", 44100}})
         all.append({QStringLiteral("tools/%1.wav").arg(layout),
                     lavfi({QStringLiteral("sine=duration=2.5:sample_rate=%1").arg(rate)})

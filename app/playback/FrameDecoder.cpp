@@ -1,0 +1,153 @@
+#include "playback/FrameDecoder.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+struct FormatClose {
+    void operator()(AVFormatContext *p) const { avformat_close_input(&p); }
+};
+struct CodecFree {
+    void operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
+};
+struct FrameFree {
+    void operator()(AVFrame *p) const { av_frame_free(&p); }
+};
+struct PacketFree {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct ScaleFree {
+    void operator()(SwsContext *p) const { sws_freeContext(p); }
+};
+} // namespace
+
+struct FrameDecoder::Handles {
+    std::unique_ptr<AVFormatContext, FormatClose> format;
+    std::unique_ptr<AVCodecContext, CodecFree> codec;
+    std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
+    std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
+    std::unique_ptr<SwsContext, ScaleFree> scale;
+    int stream = -1;
+    AVRational timeBase{1, 1};
+    qint64 firstPts = 0; // the stream's first presentation time, in its time base
+    std::optional<qint64> lastTime;
+
+    qint64 toUs(qint64 pts) const { return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000}); }
+    qint64 toPts(qint64 us) const { return av_rescale_q(us, AVRational{1, 1000000}, timeBase) + firstPts; }
+
+    QImage convert(const AVFrame *frame)
+    {
+        scale.reset(sws_getCachedContext(scale.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                         frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
+                                         nullptr));
+        if (!scale)
+            return {};
+        QImage image(frame->width, frame->height, QImage::Format_RGB32);
+        uint8_t *planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+        int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+        sws_scale(scale.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+        return image;
+    }
+};
+
+FrameDecoder::FrameDecoder(std::unique_ptr<Handles> handles) : h(std::move(handles)) {}
+
+FrameDecoder::~FrameDecoder() = default;
+
+std::unique_ptr<FrameDecoder> FrameDecoder::open(const QString &path)
+{
+    auto handles = std::make_unique<Handles>();
+    AVFormatContext *raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return nullptr;
+    handles->format.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0)
+        return nullptr;
+    const AVCodec *decoder = nullptr;
+    handles->stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (handles->stream < 0 || !decoder || !handles->frame || !handles->packet)
+        return nullptr;
+    const AVStream *stream = raw->streams[handles->stream];
+    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+        return nullptr;
+    handles->codec.reset(avcodec_alloc_context3(decoder));
+    if (!handles->codec || avcodec_parameters_to_context(handles->codec.get(), stream->codecpar) < 0
+        || avcodec_open2(handles->codec.get(), decoder, nullptr) < 0)
+        return nullptr;
+    handles->timeBase = stream->time_base;
+    handles->firstPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    return std::unique_ptr<FrameDecoder>(new FrameDecoder(std::move(handles)));
+}
+
+std::optional<qint64> FrameDecoder::lastFrameTime() const
+{
+    return h->lastTime;
+}
+
+std::optional<DecodedFrame> FrameDecoder::frameAt(
+    qint64 timeUs, const std::function<void(const DecodedFrame &, std::optional<qint64>)> &decoded)
+{
+    AVFormatContext *format = h->format.get();
+    AVCodecContext *codec = h->codec.get();
+    // To the key frame at or before the target; frames are then decoded forward from it.
+    if (av_seek_frame(format, h->stream, h->toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format, h->stream, h->firstPts, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(codec);
+    std::optional<DecodedFrame> shown;
+    std::optional<qint64> previous;
+    bool draining = false;
+    bool past = false; // a frame after the target has come out: the shown one is settled
+    while (!past) {
+        if (!draining) {
+            const int read = av_read_frame(format, h->packet.get());
+            if (read < 0) {
+                draining = true;
+                avcodec_send_packet(codec, nullptr);
+            } else {
+                const bool ours = h->packet->stream_index == h->stream;
+                if (ours)
+                    avcodec_send_packet(codec, h->packet.get());
+                av_packet_unref(h->packet.get());
+                if (!ours)
+                    continue;
+            }
+        }
+        while (true) {
+            const int got = avcodec_receive_frame(codec, h->frame.get());
+            if (got == AVERROR_EOF) {
+                if (shown)
+                    h->lastTime = shown->timeUs;
+                return shown;
+            }
+            if (got == AVERROR(EAGAIN))
+                break; // wants more input
+            if (got < 0) {
+                // A damaged frame: the nearest good one serves; at the end there is nothing more to come.
+                if (draining)
+                    return shown;
+                break;
+            }
+            const qint64 pts = h->frame->best_effort_timestamp;
+            DecodedFrame frame{pts == AV_NOPTS_VALUE ? 0 : h->toUs(pts), h->convert(h->frame.get())};
+            av_frame_unref(h->frame.get());
+            if (frame.image.isNull())
+                continue;
+            if (decoded)
+                decoded(frame, previous);
+            previous = frame.timeUs;
+            if (frame.timeUs <= timeUs || !shown) {
+                shown = std::move(frame);
+            } else {
+                past = true;
+                break;
+            }
+        }
+    }
+    return shown;
+}
