@@ -25,7 +25,10 @@ bool existsButIsNoRegularFile(const QString &path)
 }
 } // namespace
 
-Transport::Transport(QObject *parent) : QObject(parent) {}
+Transport::Transport(QObject *parent) : QObject(parent)
+{
+    connect(&frames, &FrameSource::frameReady, this, &Transport::showPicture);
+}
 
 Transport::~Transport() = default;
 
@@ -56,6 +59,8 @@ bool Transport::startMedia(const QString &source, const QString &title, std::opt
     playedSinceLoad = false;
     unplayable = false;
     resuming = false;
+    pictureWanted.reset();
+    picture.reset();
     sourceTitle = title;
     emit sourceLoading(title);
     if (QDir::isAbsolutePath(source) && existsButIsNoRegularFile(source)) {
@@ -85,6 +90,7 @@ bool Transport::open(const QString &url)
     // Only a regular file: FFmpeg would wait on a FIFO as libVLC would.
     if (!unplayable)
         facts = readMediaFacts(url);
+    frames.open(facts && facts->hasVideo ? url : QString());
     if (facts) {
         // The container's length is exact where the player's wanders (long MP3s), and a picture stream of one
         // frame is video although the player may never open a window for it.
@@ -100,6 +106,7 @@ void Transport::close()
 {
     currentURL.reset();
     facts.reset();
+    frames.open(QString());
     previewSource.reset();
     hasVideo = false;
     knownLength = 0;
@@ -137,6 +144,8 @@ void Transport::togglePlay()
             settlingSeek.reset();
         }
         resuming = true;
+        picture.reset();
+        pictureWanted.reset();
         player->setPaused(false);
     } else {
         player->play();
@@ -296,6 +305,8 @@ void Transport::poll()
     } else if (now == PlayerState::Playing) {
         resuming = false;
         held.reset();
+        picture.reset();
+        pictureWanted.reset();
         playhead = time;
         applyPendingSeek(total);
     } else if (now == PlayerState::Paused && held) {
@@ -386,7 +397,38 @@ void Transport::holdFrame(qint64 t)
     player->setTime(t);
     held = t;
     playhead = t;
+    if (decodesPictures()) {
+        // The middle of the frame: containers round frame times, and the middle is inside it either way.
+        pictureWanted = t;
+        frames.request(t * 1000 + 500'000 * rate->denominator / rate->numerator);
+    }
     emit frameHeld(t);
+}
+
+bool Transport::decodesPictures() const
+{
+    return facts && facts->hasVideo && rate && !previewSource;
+}
+
+void Transport::showPicture(qint64 requestedUs, qint64, const QImage &image)
+{
+    // Only the newest request's picture, and only while its frame is still the one held.
+    if (!pictureWanted || !held || *pictureWanted != *held
+        || requestedUs != *held * 1000 + 500'000 * rate->denominator / rate->numerator)
+        return;
+    // A frame our decoder cannot make leaves the player's own picture on screen.
+    if (image.isNull())
+        picture.reset();
+    else
+        picture = *held;
+    emit pictureShown(*held, image);
+}
+
+qint64 Transport::labelTime() const
+{
+    if (state() == PlayerState::Playing)
+        return timeNow();
+    return picture && decodesPictures() ? *picture : playhead;
 }
 
 void Transport::startSettling()

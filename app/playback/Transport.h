@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Timecode.h"
+#include "playback/FrameSource.h"
 #include "playback/MediaFacts.h"
 #include "playback/PlaybackEngine.h"
 
@@ -87,6 +88,11 @@ public:
     bool failureReported() const { return reportedError; }
     // A mark waits for the pause to settle.
     bool markPending() const { return markWaiting; }
+    // While paused on a frame, the picture on screen comes from our own decoder: the held frame whose picture
+    // is shown now (it may still be on its way). Nothing while the player's own picture shows.
+    const std::optional<qint64> &pictureTime() const { return picture; }
+    // The time the timecode label names: the running playhead while playing, else the frame on screen.
+    qint64 labelTime() const;
     // The start of the frame showing at `t` (`t` itself for audio).
     qint64 frameTarget(qint64 t) const;
 
@@ -107,6 +113,8 @@ signals:
     // The media's own facts (video, length) became known.
     void factsChanged();
     void speedChanged(double speed);
+    // Our own picture of the held frame `time` is ready to show in place of the player's.
+    void pictureShown(qint64 time, const QImage &image);
 
 private:
     bool startMedia(const QString &source, const QString &title, std::optional<qint64> seekTo);
@@ -118,6 +126,8 @@ private:
     qint64 steppedFrom(qint64 t, int count) const;
     void settlePause();
     void startSettling();
+    void showPicture(qint64 requestedUs, qint64 frameUs, const QImage &image);
+    bool decodesPictures() const;
     bool settling() const;
 
     std::unique_ptr<PlaybackEngine> player;
@@ -158,6 +168,9 @@ private:
     QElapsedTimer pauseSeen;             // since the pause being settled was asked for or first seen
     std::unique_ptr<QTimer> settleTimer;
     double playbackSpeed = 1.0;
+    FrameSource frames;                  // our own decoder, for the held frame's picture
+    std::optional<qint64> pictureWanted; // the held frame whose picture was asked for
+    std::optional<qint64> picture;       // the held frame whose picture is on screen
 
     friend struct TransportProbe; // tests set the playhead between polls
 };

@@ -1,6 +1,8 @@
 #include "playback/VideoSurface.h"
 #include "common/Colours.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <cstring>
@@ -8,6 +10,48 @@
 namespace {
 // Frames larger than this are refused rather than allocated (a corrupt stream may claim any size).
 constexpr unsigned maxSide = 8192;
+
+// A picture fitted into `area` keeping its shape, centred, on the video box's colour.
+void paintFitted(QPainter &painter, const QRect &area, const QImage &picture)
+{
+    painter.fillRect(area, colours::videoBox);
+    if (picture.isNull())
+        return;
+    QRect target(QPoint(), picture.size().scaled(area.size(), Qt::KeepAspectRatio));
+    target.moveCenter(area.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, picture);
+}
+
+// On X11 libVLC draws into a window of its own inside the surface's; a still must be a native window stacked
+// above that one to be seen.
+class StillView final : public QWidget {
+public:
+    StillView(VideoSurface *surface) : QWidget(surface), surface(surface)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintFitted(painter, rect(), surface->still());
+    }
+    // Clicks on the still are clicks on the picture (a double click goes full screen).
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseButtonPress
+            || e->type() == QEvent::MouseButtonRelease)
+            return QCoreApplication::sendEvent(surface, e);
+        return QWidget::event(e);
+    }
+
+private:
+    VideoSurface *surface;
+};
 } // namespace
 
 VideoSurface::VideoSurface(QWidget *parent) : QWidget(parent)
@@ -41,15 +85,32 @@ QImage VideoSurface::lastFrame() const
 void VideoSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), colours::videoBox);
-    const QImage shown = lastFrame();
-    if (shown.isNull())
+    paintFitted(painter, rect(), stillPicture.isNull() ? lastFrame() : stillPicture);
+}
+
+void VideoSurface::resizeEvent(QResizeEvent *)
+{
+    if (stillView)
+        stillView->setGeometry(rect());
+}
+
+void VideoSurface::showStill(const QImage &picture)
+{
+    stillPicture = picture;
+    if (!drawsNatively()) {
+        update();
         return;
-    const QSize fitted = shown.size().scaled(size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(), fitted);
-    target.moveCenter(rect().center());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, shown);
+    }
+    if (!stillView)
+        stillView = new StillView(this);
+    if (picture.isNull()) {
+        stillView->hide();
+        return;
+    }
+    stillView->setGeometry(rect());
+    stillView->show();
+    stillView->raise();
+    stillView->update();
 }
 
 unsigned VideoSurface::setFormat(void **opaque, char *chroma, unsigned *width, unsigned *height,

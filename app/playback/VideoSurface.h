@@ -24,6 +24,10 @@ public:
     // The last frame delivered through the callbacks (empty on X11 or before the first frame).
     QImage lastFrame() const;
 
+    // A picture of our own in place of the player's (while paused); an empty image gives the player's back.
+    void showStill(const QImage &picture);
+    const QImage &still() const { return stillPicture; }
+
     // The player's frame callbacks (used off X11); `opaque` is the surface.
     static unsigned setFormat(void **opaque, char *chroma, unsigned *width, unsigned *height, unsigned *pitches,
                               unsigned *lines);
@@ -33,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
 
@@ -43,4 +48,6 @@ private:
     unsigned frameHeight = 0;
     QImage frame;
     std::atomic<bool> repaintPosted{false};
+    QImage stillPicture;
+    QWidget *stillView = nullptr; // on X11: a window of ours stacked over the player's
 };

@@ -57,8 +57,7 @@ void Viewer::showTransport()
 
     // While playing, libVLC's time trails the picture by up to a few hundred milliseconds; the timecode
     // runs on from its last move instead, so it names about the frame on screen.
-    const bool playing = state == PlayerState::Playing;
-    window->timecode->setText(transportTimecode(playing ? transport.timeNow() : transport.availableTime(),
+    window->timecode->setText(transportTimecode(transport.labelTime(),
                                                 transport.mediaHasVideo() ? transport.frameRate() : std::nullopt,
                                                 transport.sourceTimecode()));
     QList<SliderMark> marks;

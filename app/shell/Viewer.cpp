@@ -87,10 +87,21 @@ void Viewer::connectModels()
         if (std::exchange(known, time >= 0) != (time >= 0))
             refreshControls();
     });
-    connect(&transport, &Transport::frameHeld, this, [this](qint64 time) {
-        window->timecode->setText(transportTimecode(time, transport.frameRate(), transport.sourceTimecode()));
+    // The label names the frame whose picture is on screen: with our own decoder, once that picture is there.
+    const auto showLabel = [this] {
+        window->timecode->setText(transportTimecode(transport.labelTime(), transport.frameRate(), transport.sourceTimecode()));
+    };
+    connect(&transport, &Transport::frameHeld, this, showLabel);
+    connect(&transport, &Transport::pictureShown, this, [this, showLabel](qint64, const QImage &image) {
+        window->surface->showStill(image);
+        showLabel();
+    });
+    connect(&transport, &Transport::stateChanged, this, [this](PlayerState state) {
+        if (state == PlayerState::Playing)
+            window->surface->showStill({});
     });
     connect(&transport, &Transport::sourceLoading, this, [this](const QString &title) {
+        window->surface->showStill({});
         window->filename->setText(title);
         window->empty->setText(QStringLiteral("Opening media…"));
         window->empty->show();

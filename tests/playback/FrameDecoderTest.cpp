@@ -15,7 +15,7 @@ TEST(FrameDecoder, EveryTimeGivesTheFrameOnScreenThenWithKeyFramesFarApart)
         int fps;
         int frames;
     };
-    for (const Case &c : {Case{"frames/frames-25fps.mkv", 25, 200}, Case{"frames/frames-bframes.mp4", 25, 150},
+    for (const Case &c : {Case{"frames/frames-25fps.mkv", 25, 200}, Case{"frames/frames-bframes.mp4", 25, 200},
                           Case{"frames/frames-60fps.mkv", 60, 480}}) {
         OV_REQUIRE_MEDIA(clip, testsupport::testMedia(c.clip));
         const auto decoder = FrameDecoder::open(clip);

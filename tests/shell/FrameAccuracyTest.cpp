@@ -70,10 +70,14 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
 TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
 {
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
-    for (const int fps : {25, 60}) {
+    // Small Matroska clips with key frames close together, and an MP4 as encoders write it by default (B-frames,
+    // key frames 60 frames apart), where the player's own precise seeks land early.
+    const std::pair<int, QString> clips[] = {
+        {25, clip(25)}, {60, clip(60)}, {25, testsupport::testMedia("frames/frames-bframes.mp4").value_or(QString())}};
+    for (const auto &[fps, path] : clips) {
         const EditRate rate{fps, 1};
         ViewerHarness h;
-        ASSERT_TRUE(openPlaying(h, clip(fps)));
+        ASSERT_TRUE(openPlaying(h, path)) << path.toStdString();
         // Notes at frames 40 and 150, stored at times inside those frames (as older marks were).
         const QUuid early = QUuid::createUuid();
         probe(h).notes.setNotes({{early, frameTimeMs(40, rate) + 3, "early"},
@@ -123,7 +127,7 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
             step.act();
             ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }, 3000))
                 << step.what;
-            EXPECT_EQ(settledFrame(h, step.frame), step.frame) << fps << " fps: " << step.what;
+            EXPECT_EQ(settledFrame(h, step.frame), step.frame) << path.toStdString() << ": " << step.what;
             EXPECT_EQ(frameShowingAt(probe(h).transport.availableTime(), rate), step.frame) << step.what;
             EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(step.frame)))
                 << step.what << ": " << probe(h).timecode->text().toStdString();

@@ -3,6 +3,7 @@
 #include "ViewerHarness.h"
 
 #include "common/FrameClock.h"
+#include "playback/VideoSurface.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -156,7 +157,11 @@ TEST(Transport, TheFilesOwnTimecodeNamesItsFrames)
         h.answerText(QString(c.go));
         h->goToTime();
         ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.heldTime() == c.time; }, 3000)) << c.clip;
-        EXPECT_EQ(probe(h).timecode->text(), c.label) << c.clip;
+        // The label changes with the picture, which our own decoder paints.
+        EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).timecode->text() == c.label; }, 3000))
+            << c.clip << ": " << probe(h).timecode->text().toStdString();
+        EXPECT_FALSE(probe(h).surface->still().isNull()) << c.clip;
+        EXPECT_EQ(probe(h).transport.pictureTime(), c.time) << c.clip;
         // The prompt offers the label of the frame on screen.
         h->goToTime();
         EXPECT_EQ(h.asked().textPrompts.last().text, QString(c.label).section(' ', 0, 0)) << c.clip;

@@ -76,7 +76,7 @@ QList<Recipe> recipes()
         all.append({QStringLiteral("frames/frames-%1fps.mkv").arg(fps), numberedclip::recipe(fps, 8)});
     // As encoders write by default: B-frames, key frames far apart, in MP4.
     all.append({"frames/frames-bframes.mp4",
-                numberedclip::recipe(25, 6) + QStringList{"-bf", "3", "-g", "60", "-movflags", "+faststart"}});
+                numberedclip::recipe(25, 8) + QStringList{"-bf", "3", "-g", "60", "-movflags", "+faststart"}});
     for (const auto &[layout, rate] : {std::pair{"mono", 16000}, {"stereo", 48000}, {"5.1", 44100}})
         all.append({QStringLiteral("tools/%1.wav").arg(layout),
                     lavfi({QStringLiteral("sine=duration=2.5:sample_rate=%1").arg(rate)})

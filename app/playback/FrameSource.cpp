@@ -1,0 +1,97 @@
+#include "playback/FrameSource.h"
+
+#include "playback/FrameDecoder.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+FrameSource::FrameSource(qint64 budgetBytes, QObject *parent)
+    : QObject(parent), cache(budgetBytes), worker([this] { run(); })
+{
+}
+
+FrameSource::~FrameSource()
+{
+    {
+        const std::lock_guard guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    worker.join();
+}
+
+void FrameSource::open(const QString &next)
+{
+    {
+        const std::lock_guard guard(lock);
+        path = next;
+        pathChanged = true;
+        wanted.reset();
+    }
+    wake.notify_all();
+}
+
+void FrameSource::request(qint64 timeUs)
+{
+    {
+        const std::lock_guard guard(lock);
+        wanted = timeUs;
+    }
+    wake.notify_all();
+}
+
+qint64 FrameSource::cachedBytes() const
+{
+    const std::lock_guard guard(lock);
+    return cache.bytes();
+}
+
+void FrameSource::run()
+{
+    std::unique_ptr<FrameDecoder> decoder;
+    std::unique_lock guard(lock);
+    while (true) {
+        wake.wait(guard, [this] { return stopping || pathChanged || wanted; });
+        if (stopping)
+            return;
+        if (pathChanged) {
+            pathChanged = false;
+            cache.clear();
+            const QString file = path;
+            guard.unlock();
+            decoder = file.isEmpty() ? nullptr : FrameDecoder::open(file);
+            guard.lock();
+            continue;
+        }
+        const qint64 at = *std::exchange(wanted, std::nullopt);
+        cache.setPlayhead(at);
+        QImage image;
+        qint64 start = at;
+        if (const QImage *cached = cache.frameAt(at)) {
+            image = *cached; // shares the pixels; no copy
+            start = cache.stepFrom(at, 0).value_or(at);
+        } else if (decoder) {
+            // Decoding runs unlocked, so a newer request can arrive meanwhile; the frames go into the cache.
+            guard.unlock();
+            std::vector<std::tuple<qint64, QImage, std::optional<qint64>>> run;
+            const auto frame = decoder->frameAt(at, [&](const DecodedFrame &f, std::optional<qint64> previous) {
+                run.emplace_back(f.timeUs, f.image, previous);
+            });
+            guard.lock();
+            if (pathChanged)
+                continue; // decoded for a file no longer shown
+            for (auto &[time, picture, previous] : run)
+                cache.insert(time, std::move(picture), previous);
+            if (const auto lastTime = decoder->lastFrameTime())
+                cache.setLastFrame(*lastTime);
+            if (frame) {
+                image = frame->image;
+                start = frame->timeUs;
+            }
+        }
+        guard.unlock();
+        QMetaObject::invokeMethod(
+            this, [this, at, start, image] { emit frameReady(at, start, image); }, Qt::QueuedConnection);
+        guard.lock();
+    }
+}

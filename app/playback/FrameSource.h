@@ -1,0 +1,48 @@
+#pragma once
+
+#include "playback/FrameCache.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// The pictures shown while paused, stepping or jumping: our own decoder on one thread of its own, with a cache
+// of decoded frames around the playhead. The newest request wins; older ones still waiting are dropped.
+class FrameSource final : public QObject {
+    Q_OBJECT
+
+public:
+    // Decoded frames kept at most (1080p RGB is 8 MB a frame).
+    static constexpr qint64 defaultBudget = 384ll << 20;
+
+    explicit FrameSource(qint64 budgetBytes = defaultBudget, QObject *parent = nullptr);
+    ~FrameSource() override;
+
+    // Decodes `path`'s picture from now on; an empty path closes it.
+    void open(const QString &path);
+    // Asks for the frame on screen at `timeUs`; frameReady follows, on this object's thread.
+    void request(qint64 timeUs);
+    // The bytes the cache holds now.
+    qint64 cachedBytes() const;
+
+signals:
+    // `requested`: the time asked for; `frame`: the start of the frame shown then. An empty image when the
+    // file could not be decoded there.
+    void frameReady(qint64 requestedUs, qint64 frameUs, const QImage &image);
+
+private:
+    void run();
+
+    mutable std::mutex lock; // guards everything below
+    std::condition_variable wake;
+    QString path;
+    bool pathChanged = false;
+    std::optional<qint64> wanted;
+    bool stopping = false;
+    FrameCache cache;
+    std::thread worker; // last: it starts once the fields above exist
+};
