@@ -1,10 +1,15 @@
 // Frame-accurate transport figures, printed (never asserted); bench/transport-bench.sh runs it under Xvfb:
 //   1. over 20 marks on a 25 fps and a 60 fps clip, the largest difference in frames between the marked time
 //      and the frame on screen;
-//   2. latency from a frame-step key press to the new frame on screen (median and worst of 20);
-//   3. latency from "Jump" to the note's frame on screen (median and worst of 20).
+//   2. latency from a frame-step key press to the new frame on screen (median and worst of 50), and how often
+//      the timecode label named another frame than the one on screen;
+//   3. latency from "Jump" to the note's frame on screen (median and worst of 20);
+//   4. the memory the decoded frames around the playhead take.
+// The clips: 30 s at 25 and 60 fps with key frames 12 apart, and 60 s of 1440x1080 at 25 fps as encoders write
+// by default (key frames up to 250 apart, B-frames) in MP4.
 #include "FrameReader.h"
 #include "ViewerHarness.h"
+#include "support/TestSupport.h"
 
 #include "inspector/ReviewPanel.h"
 #include "shell/DarkAppearance.h"
@@ -54,13 +59,26 @@ int main(int argc, char **argv)
     applyDarkAppearance();
     QTemporaryDir dir;
     QRandomGenerator random(12);
-    for (const int fps : {25, 60}) {
+    struct Clip {
+        int fps;
+        QString name;
+        QStringList extra; // FFmpeg arguments after the numbered clip's own
+        int seconds;
+    };
+    const Clip clips[] = {
+        {25, "25 fps", {}, 30},
+        {60, "60 fps", {}, 30},
+        {25, "1080p long-GOP MP4", {"-vf", "scale=1440:1080:flags=neighbor", "-g", "250", "-bf", "3"}, 60},
+    };
+    for (const Clip &c : clips) {
+        const int fps = c.fps;
         const EditRate rate{fps, 1};
-        const QString clip = numberedclip::make(dir.path(), fps, 30);
-        if (clip.isEmpty()) {
-            std::fprintf(stderr, "FFmpeg could not make the %d fps clip\n", fps);
+        const QString clip = dir.filePath(c.name + (c.extra.isEmpty() ? ".mkv" : ".mp4"));
+        if (!testsupport::ffmpeg(numberedclip::recipe(fps, c.seconds) + c.extra + QStringList{clip})) {
+            std::fprintf(stderr, "FFmpeg could not make the %s clip\n", qPrintable(c.name));
             return 1;
         }
+        const QByteArray label = c.name.toUtf8();
         ViewerHarness h;
         probe(h).window->move(0, 0);
         h->openMedia(clip);
@@ -92,12 +110,12 @@ int main(int argc, char **argv)
             h->togglePlay();
             ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000);
         }
-        std::printf("%d fps: largest mark-to-screen difference over 20 marks: %lld frames%s\n", fps,
+        std::printf("%s: largest mark-to-screen difference over 20 marks: %lld frames%s\n", label.constData(),
                     static_cast<long long>(worstMark), unread ? " (some pictures unreadable)" : "");
         std::sort(settleMoves.begin(), settleMoves.end());
         if (!settleMoves.empty())
-            std::printf("%d fps: frames between the picture at the pause and the held frame: min %d, median %d, max %d\n",
-                        fps, settleMoves.front(), settleMoves[settleMoves.size() / 2], settleMoves.back());
+            std::printf("%s: frames between the picture at the pause and the held frame: min %d, median %d, max %d\n",
+                        label.constData(), settleMoves.front(), settleMoves[settleMoves.size() / 2], settleMoves.back());
 
         // Frame steps by key, from a held frame.
         h->seekToTime(frameTimeMs(300, rate));
@@ -107,7 +125,8 @@ int main(int argc, char **argv)
         }, 3000);
         std::vector<double> steps;
         int frame = 300;
-        for (int i = 0; i < 20; ++i) {
+        int labelOff = 0;
+        for (int i = 0; i < 50; ++i) {
             const bool forward = i % 4 != 3;
             frame += forward ? 1 : -1;
             probe(h).toggle->setFocus();
@@ -115,8 +134,12 @@ int main(int argc, char **argv)
             since.start();
             QTest::keyClick(probe(h).toggle, forward ? Qt::Key_Right : Qt::Key_Left);
             steps.push_back(untilShown(h, frame, since));
+            // Read at the same moment as the picture.
+            if (!probe(h).timecode->text().endsWith(QString("#%1").arg(frame)))
+                ++labelOff;
         }
-        printFigures(qPrintable(QString("%1 fps: frame-step key to frame on screen").arg(fps)), steps);
+        printFigures(qPrintable(c.name + ": frame-step key to frame on screen"), steps);
+        std::printf("%s: steps whose label named another frame than the picture: %d of 50\n", label.constData(), labelOff);
 
         // Jumps to notes spread over the clip, alternating from playing and from paused.
         ReviewNotes notes;
@@ -142,7 +165,9 @@ int main(int argc, char **argv)
                             numberedclip::shownFrame(probe(h).surface),
                             static_cast<long long>(probe(h).transport.heldTime() ? frameShowingAt(*probe(h).transport.heldTime(), rate) : -1));
         }
-        printFigures(qPrintable(QString("%1 fps: Jump to note's frame on screen").arg(fps)), jumps);
+        printFigures(qPrintable(c.name + ": Jump to note's frame on screen"), jumps);
+        std::printf("%s: decoded frames kept around the playhead: %.1f MB\n", label.constData(),
+                    double(probe(h).transport.cachedPictureBytes()) / (1 << 20));
     }
     return 0;
 }

@@ -91,6 +91,8 @@ public:
     // While paused on a frame, the picture on screen comes from our own decoder: the held frame whose picture
     // is shown now (it may still be on its way). Nothing while the player's own picture shows.
     const std::optional<qint64> &pictureTime() const { return picture; }
+    // What the decoded frames kept around the playhead take.
+    qint64 cachedPictureBytes() const { return frames.cachedBytes(); }
     // The time the timecode label names: the running playhead while playing, else the frame on screen.
     qint64 labelTime() const;
     // The start of the frame showing at `t` (`t` itself for audio).
