@@ -37,6 +37,8 @@ struct FrameDecoder::Handles {
     AVRational timeBase{1, 1};
     qint64 firstPts = 0; // the stream's first presentation time, in its time base
     std::optional<qint64> lastTime;
+    // The last frame a run handed over, while the decoder can go on from it (no seek since, not at the end).
+    std::optional<DecodedFrame> runEnd;
 
     qint64 toUs(qint64 pts) const { return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000}); }
     qint64 toPts(qint64 us) const { return av_rescale_q(us, AVRational{1, 1000000}, timeBase) + firstPts; }
@@ -91,18 +93,27 @@ std::optional<qint64> FrameDecoder::lastFrameTime() const
 }
 
 std::optional<DecodedFrame> FrameDecoder::frameAt(
-    qint64 timeUs, const std::function<void(const DecodedFrame &, std::optional<qint64>)> &decoded)
+    qint64 timeUs, const std::function<void(const DecodedFrame &, std::optional<qint64>)> &decoded, int ahead)
 {
     AVFormatContext *format = h->format.get();
     AVCodecContext *codec = h->codec.get();
-    // To the key frame at or before the target; frames are then decoded forward from it.
-    if (av_seek_frame(format, h->stream, h->toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(format, h->stream, h->firstPts, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(codec);
+    // Stepping on: decoding goes on from the last run, which is far cheaper than from the key frame again.
+    constexpr qint64 goOnUs = 2'000'000;
     std::optional<DecodedFrame> shown;
     std::optional<qint64> previous;
+    if (h->runEnd && timeUs >= h->runEnd->timeUs && timeUs - h->runEnd->timeUs < goOnUs) {
+        shown = h->runEnd;
+        previous = h->runEnd->timeUs;
+    } else {
+        // To the key frame at or before the target; frames are then decoded forward from it.
+        if (av_seek_frame(format, h->stream, h->toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(format, h->stream, h->firstPts, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(codec);
+    }
+    h->runEnd.reset();
     bool draining = false;
-    bool past = false; // a frame after the target has come out: the shown one is settled
+    int beyond = 0;    // frames handed over after the one on screen at the target
+    bool past = false; // enough frames after the target have come out
     while (!past) {
         if (!draining) {
             const int read = av_read_frame(format, h->packet.get());
@@ -121,8 +132,8 @@ std::optional<DecodedFrame> FrameDecoder::frameAt(
         while (true) {
             const int got = avcodec_receive_frame(codec, h->frame.get());
             if (got == AVERROR_EOF) {
-                if (shown)
-                    h->lastTime = shown->timeUs;
+                if (previous)
+                    h->lastTime = previous;
                 return shown;
             }
             if (got == AVERROR(EAGAIN))
@@ -142,8 +153,9 @@ std::optional<DecodedFrame> FrameDecoder::frameAt(
                 decoded(frame, previous);
             previous = frame.timeUs;
             if (frame.timeUs <= timeUs || !shown) {
-                shown = std::move(frame);
-            } else {
+                shown = frame;
+            } else if (++beyond > ahead) {
+                h->runEnd = std::move(frame);
                 past = true;
                 break;
             }

@@ -22,12 +22,14 @@ public:
     FrameDecoder(const FrameDecoder &) = delete;
     FrameDecoder &operator=(const FrameDecoder &) = delete;
 
-    // Decodes from the key frame at or before `timeUs` up to the frame on screen at `timeUs` (the last frame
-    // when `timeUs` is past the end), handing each decoded frame to `decoded` in presentation order with the
-    // time of the frame before it in the same run. Nothing when not even one frame decodes.
+    // Decodes up to the frame on screen at `timeUs` (the last frame when `timeUs` is past the end), and then
+    // `ahead` frames more, handing each decoded frame to `decoded` in presentation order with the time of the
+    // frame before it in the same run. A time a little after the last run goes on from there; any other starts
+    // at the key frame at or before it. Nothing when not even one frame decodes.
     std::optional<DecodedFrame> frameAt(qint64 timeUs,
                                         const std::function<void(const DecodedFrame &, std::optional<qint64> previous)>
-                                            &decoded = {});
+                                            &decoded = {},
+                                        int ahead = 0);
     // The start of the last frame, once a decode has reached the end of the stream.
     std::optional<qint64> lastFrameTime() const;
 

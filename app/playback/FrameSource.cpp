@@ -74,9 +74,10 @@ void FrameSource::run()
             // Decoding runs unlocked, so a newer request can arrive meanwhile; the frames go into the cache.
             guard.unlock();
             std::vector<std::tuple<qint64, QImage, std::optional<qint64>>> run;
-            const auto frame = decoder->frameAt(at, [&](const DecodedFrame &f, std::optional<qint64> previous) {
-                run.emplace_back(f.timeUs, f.image, previous);
-            });
+            // A few frames past the one asked for, so the next steps forward find theirs in the cache.
+            const auto frame = decoder->frameAt(
+                at, [&](const DecodedFrame &f, std::optional<qint64> previous) { run.emplace_back(f.timeUs, f.image, previous); },
+                stepsAhead);
             guard.lock();
             if (pathChanged)
                 continue; // decoded for a file no longer shown

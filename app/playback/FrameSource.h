@@ -18,6 +18,8 @@ class FrameSource final : public QObject {
 public:
     // Decoded frames kept at most (1080p RGB is 8 MB a frame).
     static constexpr qint64 defaultBudget = 384ll << 20;
+    // Frames decoded past each one asked for.
+    static constexpr int stepsAhead = 12;
 
     explicit FrameSource(qint64 budgetBytes = defaultBudget, QObject *parent = nullptr);
     ~FrameSource() override;

@@ -55,6 +55,28 @@ TEST(FrameDecoder, HandsOverTheWholeRunItDecodedInOrder)
         EXPECT_EQ(run[i].second, run[i - 1].first) << "each names the one before it";
 }
 
+TEST(FrameDecoder, StepsOnFromItsLastRunAndDecodesAheadWhenAsked)
+{
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("frames/frames-bframes.mp4"));
+    const auto decoder = FrameDecoder::open(clip);
+    ASSERT_TRUE(decoder);
+    std::vector<qint64> run;
+    const auto note = [&](const DecodedFrame &f, std::optional<qint64>) { run.push_back(f.timeUs); };
+    ASSERT_TRUE(decoder->frameAt(2'000'000, note, 4)); // frame 50: from the key frame at 0 (60 apart)
+    EXPECT_EQ(run.front(), 0);
+    EXPECT_EQ(run.back(), 2'200'000) << "four frames past the one asked for, and the one that settled it";
+    run.clear();
+    const auto next = decoder->frameAt(2'240'000, note); // frame 56, just after: on from the last run
+    ASSERT_TRUE(next);
+    EXPECT_EQ(numberedclip::frameIndex(next->image), 56);
+    EXPECT_EQ(run, (std::vector<qint64>{2'240'000, 2'280'000})) << "no decoding from the key frame again";
+    run.clear();
+    const auto back = decoder->frameAt(1'000'000, note); // back: from the key frame
+    ASSERT_TRUE(back);
+    EXPECT_EQ(numberedclip::frameIndex(back->image), 25);
+    EXPECT_EQ(run.front(), 0);
+}
+
 TEST(FrameDecoder, WhatHasNoPictureHasNoDecoder)
 {
     OV_REQUIRE_MEDIA(cover, testsupport::testMedia("facts/cover.mp3"));
