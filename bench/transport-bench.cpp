@@ -17,6 +17,8 @@
 #include "playback/VideoSurface.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPushButton>
@@ -137,6 +139,11 @@ int main(int argc, char **argv)
             // Read at the same moment as the picture.
             if (!probe(h).timecode->text().endsWith(QString("#%1").arg(frame)))
                 ++labelOff;
+            // With OSTRIVAN_BENCH_SHOTS=DIR, the window after each of the first steps, as the screen shows it.
+            if (const QString shots = qEnvironmentVariable("OSTRIVAN_BENCH_SHOTS"); !shots.isEmpty() && i < 8)
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(probe(h).window->winId())
+                    .save(QString("%1/%2 step %3 #%4.png").arg(shots, c.name).arg(i + 1).arg(frame));
         }
         printFigures(qPrintable(c.name + ": frame-step key to frame on screen"), steps);
         std::printf("%s: steps whose label named another frame than the picture: %d of 50\n", label.constData(), labelOff);
