@@ -22,26 +22,6 @@ qint64 heldFrame(ViewerHarness &h)
 
 } // namespace
 
-TEST(Transport, PlaybackMenuFollowsReviewAndShowsItsKeys)
-{
-    ViewerHarness h;
-    QStringList titles;
-    QStringList items;
-    for (QAction *menu : probe(h).window->menuBar()->actions()) {
-        titles << menu->text();
-        if (menu->text() == "Playback")
-            for (QAction *item : menu->menu()->actions())
-                if (!item->isSeparator())
-                    items << item->text() + "=" + item->shortcut().toString();
-    }
-    EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review", "Playback"}));
-    EXPECT_EQ(items, QStringList({"Play/Pause=Space", "Play Faster=L", "Back 5 Seconds=Shift+Left",
-                                  "Forward 5 Seconds=Shift+Right", "Previous Frame=Left", "Next Frame=Right",
-                                  "Go to Start=Home", "Go to End=End", "Go to Time…=Ctrl+G", "Volume Up=Up",
-                                  "Volume Down=Down", "Mute=M", "Slower=[", "Faster=]", "Normal Speed==",
-                                  "Full Screen=F", "Leave Full Screen=Esc"}));
-}
-
 TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
 {
     OV_REQUIRE_MEDIA(media, generatedMedia());

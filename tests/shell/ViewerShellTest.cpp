@@ -91,15 +91,19 @@ TEST(Shell, MenusAreInOrderWithTheirShortcuts)
     QStringList items;
     for (QAction *menu : probe(h).window->menuBar()->actions()) {
         titles << menu->text();
-        if (menu->text() == "Playback")
-            continue; // TransportControlsTest checks its items
         for (QAction *item : menu->menu()->actions())
             items << (item->isSeparator() ? QString("-") : item->text() + "=" + item->shortcut().toString());
     }
     EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review", "Playback"}));
     EXPECT_EQ(items, QStringList({"About Ostrivan Media Viewer=", "-", "Quit Ostrivan Media Viewer=Ctrl+Q",
                                   "Open File…=Ctrl+O", "Cut=Ctrl+X", "Copy=Ctrl+C", "Paste=Ctrl+V",
-                                  "Select All=Ctrl+A", "Mark Time=Ctrl+Shift+M"}));
+                                  "Select All=Ctrl+A", "Mark Time=Ctrl+Shift+M",
+                                  // Playback: the keys that work wherever the focus is, shown in the menu
+                                  "Play/Pause=Space", "Play Faster=L", "Back 5 Seconds=Shift+Left",
+                                  "Forward 5 Seconds=Shift+Right", "Previous Frame=Left", "Next Frame=Right",
+                                  "Go to Start=Home", "Go to End=End", "Go to Time…=Ctrl+G", "-", "Volume Up=Up",
+                                  "Volume Down=Down", "Mute=M", "-", "Slower=[", "Faster=]", "Normal Speed==", "-",
+                                  "Full Screen=F", "Leave Full Screen=Esc"}));
 }
 
 TEST(Shell, OpenPanelOpensTheChosenFileUnlessAJobRuns)
