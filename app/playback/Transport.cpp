@@ -397,12 +397,27 @@ void Transport::holdFrame(qint64 t)
     player->setTime(t);
     held = t;
     playhead = t;
+    scrubWanted.reset();
     if (decodesPictures()) {
-        // The middle of the frame: containers round frame times, and the middle is inside it either way.
         pictureWanted = t;
-        frames.request(t * 1000 + 500'000 * rate->denominator / rate->numerator);
+        frames.request(middleUs(t));
     }
     emit frameHeld(t);
+}
+
+qint64 Transport::middleUs(qint64 frameStart) const
+{
+    // The middle of the frame: containers round frame times, and the middle is inside it either way.
+    return frameStart * 1000 + 500'000 * rate->denominator / rate->numerator;
+}
+
+void Transport::scrubTo(double fraction)
+{
+    const qint64 total = length();
+    if (!decodesPictures() || state() != PlayerState::Paused || total <= 0)
+        return;
+    scrubWanted = frameTarget(std::min(qint64(std::llround(fraction * double(total))), total - 1));
+    frames.request(middleUs(*scrubWanted)); // the newest wins: a fast drag skips what it passed
 }
 
 bool Transport::decodesPictures() const
@@ -412,9 +427,15 @@ bool Transport::decodesPictures() const
 
 void Transport::showPicture(qint64 requestedUs, qint64, const QImage &image)
 {
+    if (scrubWanted && decodesPictures() && requestedUs == middleUs(*scrubWanted)) {
+        if (!image.isNull()) {
+            picture = *scrubWanted;
+            emit pictureShown(*scrubWanted, image);
+        }
+        return;
+    }
     // Only the newest request's picture, and only while its frame is still the one held.
-    if (!pictureWanted || !held || *pictureWanted != *held
-        || requestedUs != *held * 1000 + 500'000 * rate->denominator / rate->numerator)
+    if (!pictureWanted || !held || *pictureWanted != *held || !decodesPictures() || requestedUs != middleUs(*held))
         return;
     // A frame our decoder cannot make leaves the player's own picture on screen.
     if (image.isNull())

@@ -42,6 +42,9 @@ public:
     void togglePlay();
     // A seek to `fraction` (0..1) of the length, as the position slider asks.
     void seekToPosition(double fraction);
+    // While the position slider is dragged on a paused picture: shows the frame at `fraction` (0..1) from our own
+    // decoder, without moving the player; the release seeks (seekToPosition).
+    void scrubTo(double fraction);
     // Shows the frame on screen at `t`, paused; from a preview, goes back to the media first.
     void seekToTime(qint64 t);
     // `delta` ms on from the playhead; keeps playing when playing.
@@ -130,6 +133,7 @@ private:
     void startSettling();
     void showPicture(qint64 requestedUs, qint64 frameUs, const QImage &image);
     bool decodesPictures() const;
+    qint64 middleUs(qint64 frameStart) const; // inside the frame, whatever the container rounded its time to
     bool settling() const;
 
     std::unique_ptr<PlaybackEngine> player;
@@ -172,6 +176,7 @@ private:
     double playbackSpeed = 1.0;
     FrameSource frames;                  // our own decoder, for the held frame's picture
     std::optional<qint64> pictureWanted; // the held frame whose picture was asked for
+    std::optional<qint64> scrubWanted;   // the frame a slider drag asked to see
     std::optional<qint64> picture;       // the held frame whose picture is on screen
 
     friend struct TransportProbe; // tests set the playhead between polls

@@ -21,6 +21,8 @@ void Viewer::connectWindow()
     connect(window->toggle, &QPushButton::clicked, this, &Viewer::togglePlay);
     QSlider *seek = window->seek;
     connect(seek, &QSlider::sliderReleased, this, &Viewer::seekToPosition);
+    // Dragging shows frames as it goes; the player moves once, on release.
+    connect(seek, &QSlider::sliderMoved, this, [this](int value) { transport.scrubTo(double(value) / double(seekRange)); });
     // Keyboard steps move the value without a press: one seek each.
     connect(seek, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)

@@ -1,5 +1,6 @@
 // The Playback menu and its keys sent as real key events, volume and mute, the slider's note ticks and
 // its spoken value, and the window title.
+#include "FrameReader.h"
 #include "ViewerHarness.h"
 
 #include "common/FrameClock.h"
@@ -146,6 +147,25 @@ TEST(Transport, TheFilesOwnTimecodeNamesItsFrames)
         h->goToTime();
         EXPECT_EQ(h.asked().textPrompts.last().text, QString(c.label).section(' ', 0, 0)) << c.clip;
     }
+}
+
+TEST(Transport, DraggingTheSliderShowsFramesAndMovesThePlayerOnRelease)
+{
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("frames/frames-bframes.mp4")); // 8 s at 25 fps
+    ViewerHarness h;
+    ASSERT_NO_FATAL_FAILURE(h.openPaused(clip));
+    const auto heldBefore = probe(h).transport.heldTime();
+    QSlider *slider = probe(h).seek;
+    slider->setSliderDown(true);
+    for (const int value : {2500, 5000}) // a quarter, then half way: frames 50 and 100
+        slider->setSliderPosition(value);
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return numberedclip::frameIndex(probe(h).surface->still()) == 100; }, 5000));
+    EXPECT_TRUE(probe(h).timecode->text().endsWith("#100")) << probe(h).timecode->text().toStdString();
+    EXPECT_EQ(probe(h).transport.heldTime(), heldBefore) << "the player stays where it was while dragging";
+    slider->setSliderDown(false);
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.heldTime() == 4000; }, 3000));
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.pictureTime() == 4000; }, 3000));
+    EXPECT_EQ(numberedclip::frameIndex(probe(h).surface->still()), 100);
 }
 
 TEST(Transport, SliderTicksShowNotesAndReadAsTime)
