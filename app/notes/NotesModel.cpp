@@ -24,7 +24,6 @@ void NotesModel::reset(const std::optional<QString> &media)
     notesWritable = true;
     notesStamp = {};
     emit notesChanged();
-    emit draftChanged();
     emit changed();
 }
 
@@ -45,7 +44,6 @@ void NotesModel::setNotes(ReviewNotes notes, const NotesFileStamp &stamp)
 void NotesModel::setDraft(std::optional<NoteDraft> draft)
 {
     noteDraft = std::move(draft);
-    emit draftChanged();
     emit changed();
 }
 

@@ -47,7 +47,6 @@ signals:
     // The list is about to be replaced (a view keeps its selection by id across the change).
     void notesAboutToChange();
     void notesChanged();
-    void draftChanged();
     // Anything a control's state depends on: the media, the list, the draft or writability.
     void changed();
 

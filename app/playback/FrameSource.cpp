@@ -3,7 +3,6 @@
 #include "playback/FrameDecoder.h"
 
 #include <QMetaObject>
-#include <QPointer>
 
 FrameSource::FrameSource(qint64 budgetBytes, QObject *parent)
     : QObject(parent), cache(budgetBytes), worker([this] { run(); })
