@@ -41,11 +41,12 @@ qint64 frameTimeMs(qint64 frame, EditRate rate)
     return static_cast<qint64>(Wide(std::max<qint64>(frame, 0)) * rate.denominator * 1000 / rate.numerator);
 }
 
-QString transportTimecode(qint64 ms, std::optional<EditRate> rate, const SourceTimecode &source)
+QString transportTimecode(qint64 ms, const std::optional<FrameTimes> &frames, const SourceTimecode &source)
 {
-    if (rate) {
-        const qint64 frame = frameShowingAt(ms, *rate);
-        return frameLabel(frame, *rate, source) + QStringLiteral(" · #") + QString::number(frame);
+    if (frames) {
+        const EditRate rate = frames->rate();
+        return frameLabel(frameShowingAt(ms, rate), rate, source) + QStringLiteral(" · #")
+               + QString::number(frames->frameAt(ms));
     }
     const qint64 t = std::max<qint64>(ms, 0);
     return QString::asprintf("%02lld:%02lld:%02lld.%03lld", static_cast<long long>(t / 3'600'000),
@@ -53,9 +54,10 @@ QString transportTimecode(qint64 ms, std::optional<EditRate> rate, const SourceT
                              static_cast<long long>(t % 1000));
 }
 
-std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate> rate, qint64 length,
+std::optional<qint64> parseGoToTime(const QString &text, const std::optional<FrameTimes> &frames, qint64 length,
                                     const SourceTimecode &source)
 {
+    const std::optional<EditRate> rate = frames ? std::optional(frames->rate()) : std::nullopt;
     const QString input = text.trimmed();
     std::optional<qint64> ms;
     static const QRegularExpression timecode(QStringLiteral(R"(^(\d{1,3}):(\d{2}):(\d{2})[:;](\d{2})$)"));
@@ -67,14 +69,17 @@ std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate>
         if (!rate)
             return std::nullopt;
         const Timecode tc{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-        const std::optional<qint64> frames = frameOfLabel(tc, *rate, source);
-        if (!frames)
+        const std::optional<qint64> labelled = frameOfLabel(tc, *rate, source);
+        if (!labelled)
             return std::nullopt;
-        ms = frameTimeMs(*frames, *rate);
+        ms = frameTimeMs(*labelled, *rate);
     } else if (const auto m = frame.match(input); m.hasMatch()) {
         if (!rate)
             return std::nullopt;
-        ms = frameTimeMs((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong(), *rate);
+        const qint64 number = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong();
+        if (frames->count() && number >= *frames->count())
+            return std::nullopt;
+        ms = frames->startMs(number);
     } else if (const auto m = clock.match(input); m.hasMatch()) {
         const bool hasMinutes = !m.captured(2).isEmpty();
         const qint64 hours = m.captured(1).toLongLong();

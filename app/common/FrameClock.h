@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FrameTimes.h"
 #include "common/SourceTimecode.h"
 #include "common/Timecode.h"
 
@@ -26,13 +27,14 @@ qint64 lastFrame(qint64 lengthMs, EditRate rate);
 qint64 frameTimeMs(qint64 frame, EditRate rate);
 
 // The timecode label: "HH:MM:SS:FF · #N" at the media's rate, labelled from the file's own timecode (';' before
-// the frames when it counts drop-frame), or "HH:MM:SS.mmm" without a rate (audio).
-QString transportTimecode(qint64 ms, std::optional<EditRate> rate, const SourceTimecode &source = {});
+// the frames when it counts drop-frame), or "HH:MM:SS.mmm" without a rate (audio). The timecode follows the
+// clock; #N counts the frames, which differ when the rate varies.
+QString transportTimecode(qint64 ms, const std::optional<FrameTimes> &frames, const SourceTimecode &source = {});
 
 // What "Go to Time…" accepts, turned into a media time in milliseconds:
 //   "HH:MM:SS:FF"          a timecode label of the file's own timecode (video only; ';' as typed or not)
-//   "#N" or "N f"          a frame number (video only)
+//   "#N" or "N f"          a frame number (video only), counted as `frames` counts them
 //   "S", "S.s", "M:SS(.s)", "H:MM:SS(.s)"   seconds, or a clock time
 // Nothing for anything else, or for a time past `length` when the length is known (> 0).
-std::optional<qint64> parseGoToTime(const QString &text, std::optional<EditRate> rate, qint64 length,
+std::optional<qint64> parseGoToTime(const QString &text, const std::optional<FrameTimes> &frames, qint64 length,
                                     const SourceTimecode &source = {});

@@ -1,37 +1,18 @@
 #include "playback/FrameDecoder.h"
 
-#include <QFile>
+#include "playback/LibavHandles.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
-namespace {
-struct FormatClose {
-    void operator()(AVFormatContext *p) const { avformat_close_input(&p); }
-};
-struct CodecFree {
-    void operator()(AVCodecContext *p) const { avcodec_free_context(&p); }
-};
-struct FrameFree {
-    void operator()(AVFrame *p) const { av_frame_free(&p); }
-};
-struct PacketFree {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct ScaleFree {
-    void operator()(SwsContext *p) const { sws_freeContext(p); }
-};
-} // namespace
+using namespace libav;
 
 struct FrameDecoder::Handles {
-    std::unique_ptr<AVFormatContext, FormatClose> format;
+    Format format;
     std::unique_ptr<AVCodecContext, CodecFree> codec;
     std::unique_ptr<AVFrame, FrameFree> frame{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFree> packet{av_packet_alloc()};
+    Packet packet{av_packet_alloc()};
     std::unique_ptr<SwsContext, ScaleFree> scale;
     int stream = -1;
     AVRational timeBase{1, 1};
@@ -65,25 +46,21 @@ FrameDecoder::~FrameDecoder() = default;
 std::unique_ptr<FrameDecoder> FrameDecoder::open(const QString &path)
 {
     auto handles = std::make_unique<Handles>();
-    AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    handles->format = openFormat(path);
+    if (!handles->format)
         return nullptr;
-    handles->format.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0)
-        return nullptr;
+    AVFormatContext *raw = handles->format.get();
     const AVCodec *decoder = nullptr;
-    handles->stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    handles->stream = pictureStream(raw, &decoder);
     if (handles->stream < 0 || !decoder || !handles->frame || !handles->packet)
         return nullptr;
     const AVStream *stream = raw->streams[handles->stream];
-    if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
-        return nullptr;
     handles->codec.reset(avcodec_alloc_context3(decoder));
     if (!handles->codec || avcodec_parameters_to_context(handles->codec.get(), stream->codecpar) < 0
         || avcodec_open2(handles->codec.get(), decoder, nullptr) < 0)
         return nullptr;
     handles->timeBase = stream->time_base;
-    handles->firstPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    handles->firstPts = libav::firstPts(stream);
     return std::unique_ptr<FrameDecoder>(new FrameDecoder(std::move(handles)));
 }
 

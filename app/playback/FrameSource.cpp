@@ -1,6 +1,7 @@
 #include "playback/FrameSource.h"
 
 #include "playback/FrameDecoder.h"
+#include "playback/FrameStarts.h"
 
 #include <QMetaObject>
 
@@ -11,6 +12,7 @@ FrameSource::FrameSource(qint64 budgetBytes, QObject *parent)
 
 FrameSource::~FrameSource()
 {
+    stopCounting();
     {
         const std::lock_guard guard(lock);
         stopping = true;
@@ -19,8 +21,28 @@ FrameSource::~FrameSource()
     worker.join();
 }
 
+void FrameSource::stopCounting()
+{
+    if (!counter.joinable())
+        return;
+    countingStopped = true;
+    counter.join();
+    countingStopped = false;
+}
+
 void FrameSource::open(const QString &next)
 {
+    stopCounting();
+    if (!next.isEmpty()) {
+        counter = std::thread([this, next] {
+            auto starts = readFrameStarts(next, countingStopped);
+            if (!starts)
+                return;
+            QMetaObject::invokeMethod(
+                this, [this, next, starts = std::move(*starts)] { emit framesCounted(next, starts); },
+                Qt::QueuedConnection);
+        });
+    }
     {
         const std::lock_guard guard(lock);
         path = next;

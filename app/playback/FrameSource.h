@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // The pictures shown while paused, stepping or jumping: our own decoder on one thread of its own, with a cache
 // of decoded frames around the playhead. The newest request wins; older ones still waiting are dropped.
@@ -24,7 +26,7 @@ public:
     explicit FrameSource(qint64 budgetBytes = defaultBudget, QObject *parent = nullptr);
     ~FrameSource() override;
 
-    // Decodes `path`'s picture from now on; an empty path closes it.
+    // Decodes `path`'s picture from now on, and counts its frames (framesCounted); an empty path closes it.
     void open(const QString &path);
     // Asks for the frame on screen at `timeUs`; frameReady follows, on this object's thread.
     void request(qint64 timeUs);
@@ -35,9 +37,12 @@ signals:
     // `requested`: the time asked for; `frame`: the start of the frame shown then. An empty image when the
     // file could not be decoded there.
     void frameReady(qint64 requestedUs, qint64 frameUs, const QImage &image);
+    // Every frame's start in `path` (µs from the first), once read; not sent when they cannot be read.
+    void framesCounted(const QString &path, const std::vector<qint64> &startsUs);
 
 private:
     void run();
+    void stopCounting();
 
     mutable std::mutex lock; // guards everything below
     std::condition_variable wake;
@@ -46,5 +51,8 @@ private:
     std::optional<qint64> wanted;
     bool stopping = false;
     FrameCache cache;
-    std::thread worker; // last: it starts once the fields above exist
+    std::thread worker; // last but the counter: it starts once the fields above exist
+    // Reading every packet of a long file takes a while, so it runs beside the decoder.
+    std::atomic<bool> countingStopped{false};
+    std::thread counter;
 };

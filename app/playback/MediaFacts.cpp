@@ -2,31 +2,15 @@
 
 #include "common/FrameClock.h"
 
-#include <QFile>
-#include <memory>
+#include "playback/LibavHandles.h"
 
 extern "C" {
-#include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
 
+using libav::openFormat;
+
 namespace {
-struct FormatClose {
-    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
-};
-using Format = std::unique_ptr<AVFormatContext, FormatClose>;
-
-Format openFormat(const QString &path)
-{
-    AVFormatContext *raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return nullptr;
-    Format format(raw);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0)
-        return nullptr;
-    return format;
-}
-
 std::optional<QString> timecodeTag(const AVDictionary *metadata)
 {
     if (const AVDictionaryEntry *entry = av_dict_get(metadata, "timecode", nullptr, 0))
@@ -37,7 +21,7 @@ std::optional<QString> timecodeTag(const AVDictionary *metadata)
 
 std::optional<MediaFacts> readMediaFacts(const QString &path)
 {
-    const Format format = openFormat(path);
+    const libav::Format format = openFormat(path);
     if (!format)
         return std::nullopt;
     MediaFacts facts;
@@ -45,7 +29,7 @@ std::optional<MediaFacts> readMediaFacts(const QString &path)
         facts.durationMs = format->duration / (AV_TIME_BASE / 1000);
     const int best = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const AVStream *video = best >= 0 ? format->streams[best] : nullptr;
-    if (video && !(video->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+    if (libav::pictureStream(format.get()) >= 0) {
         facts.hasVideo = true;
         const AVRational rate = av_guess_frame_rate(format.get(), const_cast<AVStream *>(video), nullptr);
         facts.frameRate = trackRate(rate.num, rate.den);

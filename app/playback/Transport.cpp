@@ -28,6 +28,7 @@ bool existsButIsNoRegularFile(const QString &path)
 Transport::Transport(QObject *parent) : QObject(parent)
 {
     connect(&frames, &FrameSource::frameReady, this, &Transport::showPicture);
+    connect(&frames, &FrameSource::framesCounted, this, &Transport::countFrames);
 }
 
 Transport::~Transport() = default;
@@ -106,6 +107,7 @@ void Transport::close()
 {
     currentURL.reset();
     facts.reset();
+    counted.reset();
     frames.open(QString());
     previewSource.reset();
     hasVideo = false;
@@ -382,14 +384,26 @@ void Transport::finishSettlingSeek(PlayerState now)
 
 // ---- Frames ----
 
+std::optional<FrameTimes> Transport::frameTimes() const
+{
+    if (!rate)
+        return std::nullopt;
+    return counted && !previewSource ? *counted : FrameTimes(*rate);
+}
+
+void Transport::countFrames(const QString &path, const std::vector<qint64> &startsUs)
+{
+    if (path != currentURL || !facts || !facts->frameRate || startsUs.empty())
+        return;
+    counted = FrameTimes::fromStarts(*facts->frameRate, startsUs);
+    emit factsChanged();
+}
+
 qint64 Transport::frameTarget(qint64 t) const
 {
     if (!rate)
         return t;
-    qint64 frame = frameShowingAt(t, *rate);
-    if (const qint64 total = player && !previewSource ? player->length() : 0; total > 0)
-        frame = std::min(frame, lastFrame(total, *rate));
-    return frameTimeMs(frame, *rate);
+    return steppedFrom(t, 0);
 }
 
 void Transport::holdFrame(qint64 t)
@@ -407,8 +421,9 @@ void Transport::holdFrame(qint64 t)
 
 qint64 Transport::middleUs(qint64 frameStart) const
 {
-    // The middle of the frame: containers round frame times, and the middle is inside it either way.
-    return frameStart * 1000 + 500'000 * rate->denominator / rate->numerator;
+    // Inside the frame: containers round frame times, and the middle is inside it either way.
+    const FrameTimes times = *frameTimes();
+    return times.insideUs(times.frameAt(frameStart));
 }
 
 void Transport::scrubTo(double fraction)
@@ -484,10 +499,12 @@ void Transport::showFramePaused(qint64 t)
 
 qint64 Transport::steppedFrom(qint64 t, int count) const
 {
-    qint64 frame = frameShowingAt(t, *rate) + count;
-    if (const qint64 total = player->length(); total > 0)
-        frame = std::min(frame, lastFrame(total, *rate));
-    return frameTimeMs(std::max<qint64>(frame, 0), *rate);
+    const FrameTimes times = *frameTimes();
+    qint64 frame = times.frameAt(t) + count;
+    const qint64 total = player && !previewSource ? player->length() : 0;
+    if (times.count() || total > 0)
+        frame = std::min(frame, times.last(total));
+    return times.startMs(std::max<qint64>(frame, 0));
 }
 
 void Transport::settlePause()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FrameTimes.h"
 #include "common/Timecode.h"
 #include "playback/FrameSource.h"
 #include "playback/MediaFacts.h"
@@ -78,6 +79,9 @@ public:
     qint64 mediaLength() const { return knownLength; } // the media's own length once known; 0 = not known
     bool mediaHasVideo() const { return hasVideo; }
     const std::optional<EditRate> &frameRate() const { return rate; }
+    // Where the frames of what plays fall: at the rate, or counted one by one once the media's frames have
+    // been read and its rate varies. None for audio.
+    std::optional<FrameTimes> frameTimes() const;
     // The file's own start timecode (00:00:00:00 when it has none): what the timecode label counts from.
     const SourceTimecode &sourceTimecode() const { return facts ? facts->timecode : noTimecode; }
     const std::optional<qint64> &heldTime() const { return held; }
@@ -134,6 +138,7 @@ private:
     void showPicture(qint64 requestedUs, qint64 frameUs, const QImage &image);
     bool decodesPictures() const;
     qint64 middleUs(qint64 frameStart) const; // inside the frame, whatever the container rounded its time to
+    void countFrames(const QString &path, const std::vector<qint64> &startsUs);
     bool settling() const;
 
     std::unique_ptr<PlaybackEngine> player;
@@ -167,6 +172,7 @@ private:
     // settled the player is sent to the start of the frame its time names, and the mark, the timecode and
     // the picture then agree.
     std::optional<EditRate> rate;        // the video rate; none for audio or while not known
+    std::optional<FrameTimes> counted;   // the media's frames, once read from the container
     std::optional<qint64> held;          // paused on a frame: the start of the frame on screen
     bool markWaiting = false;            // a mark made while playing takes the frame once the pause settles
     int stepsWaiting = 0;                // frame steps asked for before the pause settled

@@ -30,10 +30,10 @@ void Viewer::goToTime()
     dialogs().askText(dialogParent(), request, [self, media](std::optional<QString> answer) {
         if (!answer || !self || self->transport.media() != media)
             return;
-        const std::optional<EditRate> rate = self->transport.frameRate();
-        const auto target = parseGoToTime(*answer, rate, self->transport.length(), self->transport.sourceTimecode());
+        const std::optional<FrameTimes> frames = self->transport.frameTimes();
+        const auto target = parseGoToTime(*answer, frames, self->transport.length(), self->transport.sourceTimecode());
         if (!target) {
-            self->setStatus(rate ? timecodeNotUnderstoodMessage : timeNotUnderstoodMessage);
+            self->setStatus(frames ? timecodeNotUnderstoodMessage : timeNotUnderstoodMessage);
             return;
         }
         self->seekToTime(*target);

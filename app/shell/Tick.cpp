@@ -58,7 +58,7 @@ void Viewer::showTransport()
     // While playing, libVLC's time trails the picture by up to a few hundred milliseconds; the timecode
     // runs on from its last move instead, so it names about the frame on screen.
     window->timecode->setText(transportTimecode(transport.labelTime(),
-                                                transport.mediaHasVideo() ? transport.frameRate() : std::nullopt,
+                                                transport.mediaHasVideo() ? transport.frameTimes() : std::nullopt,
                                                 transport.sourceTimecode()));
     QList<SliderMark> marks;
     if (length > 0 && !transport.showingPreview())

@@ -89,7 +89,7 @@ void Viewer::connectModels()
     });
     // The label names the frame whose picture is on screen: with our own decoder, once that picture is there.
     const auto showLabel = [this] {
-        window->timecode->setText(transportTimecode(transport.labelTime(), transport.frameRate(), transport.sourceTimecode()));
+        window->timecode->setText(transportTimecode(transport.labelTime(), transport.frameTimes(), transport.sourceTimecode()));
     };
     connect(&transport, &Transport::frameHeld, this, showLabel);
     connect(&transport, &Transport::pictureShown, this, [this, showLabel](qint64, const QImage &image) {

@@ -136,3 +136,30 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
         EXPECT_EQ(h.asked().textPrompts.size(), 4);
     }
 }
+
+TEST(FrameAccuracy, VariableRateVideoNumbersTheFramesItHas)
+{
+    ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
+    OV_REQUIRE_MEDIA(path, testsupport::testMedia("frames/frames-vfr.mp4"));
+    ViewerHarness h;
+    ASSERT_TRUE(openPlaying(h, path));
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).transport.frameTimes()->varies(); }, 5000));
+    const auto goTo = [&](const QString &text) {
+        h.answerText(text);
+        h->goToTime();
+    };
+    const std::pair<std::function<void()>, int> steps[] = {
+        {[&] { goTo("8"); }, 180},        // time × rate would say #240
+        {[&] { h->stepFrames(1); }, 181},
+        {[&] { goTo("#120"); }, 120},
+        {[&] { h->stepFrames(-1); }, 119},
+        {[&] { goTo("#239"); }, 239},
+        {[&] { h->stepFrames(1); }, 239}, // the last frame: nothing after it
+    };
+    for (const auto &[act, frame] : steps) {
+        act();
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }, 3000));
+        EXPECT_EQ(settledFrame(h, frame), frame);
+        EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(frame))) << probe(h).timecode->text().toStdString();
+    }
+}

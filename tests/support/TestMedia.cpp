@@ -77,6 +77,8 @@ QList<Recipe> recipes()
     // As encoders write by default: B-frames, key frames far apart, in MP4.
     all.append({"frames/frames-bframes.mp4",
                 numberedclip::recipe(25, 8) + QStringList{"-bf", "3", "-g", "60", "-movflags", "+faststart"}});
+    // As phones write when the light falls: 4 s at 30 fps, then 8 s at 15 fps (240 frames).
+    all.append({"frames/frames-vfr.mp4", numberedclip::recipe(30, 8) + QStringList{"-vf", "setpts='if(lt(N,120),N,120+(N-120)*2)/30/TB'", "-fps_mode", "passthrough"}});
     for (const auto &[layout, rate] : {std::pair{"mono", 16000}, {"stereo", 48000}, {"5.1", 44100}})
         all.append({QStringLiteral("tools/%1.wav").arg(layout),
                     lavfi({QStringLiteral("sine=duration=2.5:sample_rate=%1").arg(rate)})
