@@ -275,6 +275,12 @@ void Transport::stepFrames(int count)
             startSettling();
         return;
     }
+    if (now == PlayerState::Ended && !previewSource && count < 0 && knownLength > 0) {
+        // Played to the end: the last frame is on screen, and a step back is a step from it.
+        const FrameTimes times = *frameTimes();
+        seekToTime(times.startMs(std::max<qint64>(0, times.last(knownLength) + count)));
+        return;
+    }
     if (now != PlayerState::Paused || previewSource)
         return;
     holdFrame(steppedFrom(*held, count));

@@ -103,6 +103,13 @@ TEST(Playback, EndOfFileShowsLengthTwiceAndPlayRestarts)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(h).toggle->text() == "Pause"; }));
     EXPECT_LT(probe(h).transport.availableTime(), 1000);
     EXPECT_TRUE(probe(h).seek->isEnabled());
+
+    // Played to the end, a step back shows the frame before the last, paused.
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Ended; }));
+    h->stepFrames(-1);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }));
+    const FrameTimes frames = *probe(h).transport.frameTimes();
+    EXPECT_EQ(frames.frameAt(*probe(h).transport.heldTime()), frames.last(length) - 1);
 }
 
 TEST(Playback, UndecodableFileIsReportedOnceAndStaysCurrent)
