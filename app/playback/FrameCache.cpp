@@ -20,7 +20,7 @@ void FrameCache::insert(qint64 timeUs, QImage image, std::optional<qint64> previ
 void FrameCache::evictFor()
 {
     // The farther end from the playhead goes first, whichever frame that is; one frame always stays.
-    while (used > budget && frames.size() > 1) {
+    while ((used > budget || int(frames.size()) > maxCount) && frames.size() > 1) {
         const auto first = frames.begin();
         const auto lastFrame = std::prev(frames.end());
         const auto far = std::llabs(first->first - playhead) > std::llabs(lastFrame->first - playhead) ? first : lastFrame;

@@ -5,13 +5,17 @@
 #include <map>
 #include <optional>
 
-// Decoded frames around the playhead, by presentation time (µs from the first frame), within a memory budget.
-// When a new frame passes the budget, the frames farthest from the playhead go first (the new one too, when it
+// Decoded frames around the playhead, by presentation time (µs from the first frame), within a memory budget
+// and a count (so small pictures do not fill the budget with minutes of frames nobody steps back to).
+// When a new frame passes either, the frames farthest from the playhead go first (the new one too, when it
 // is the farthest). Each frame may name the one decoded just before it, so the cache
 // knows which neighbours are really adjacent (after a jump, decoding starts afresh at a key frame).
 class FrameCache {
 public:
-    explicit FrameCache(qint64 budgetBytes) : budget(budgetBytes) {}
+    // Enough for a long group of pictures (250 frames, as encoders make by default) and a few frames beside it.
+    static constexpr int defaultMaxFrames = 300;
+
+    explicit FrameCache(qint64 budgetBytes, int maxFrames = defaultMaxFrames) : budget(budgetBytes), maxCount(maxFrames) {}
 
     // `previous`: the start of the frame shown just before this one, when it was decoded in the same run.
     void insert(qint64 timeUs, QImage image, std::optional<qint64> previous = std::nullopt);
@@ -42,6 +46,7 @@ private:
     static bool adjacent(Frames::const_iterator at, Frames::const_iterator next) { return next->second.previous == at->first; }
 
     qint64 budget;
+    int maxCount;
     qint64 used = 0;
     qint64 playhead = 0;
     std::optional<qint64> last;

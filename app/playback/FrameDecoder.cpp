@@ -20,6 +20,11 @@ struct FrameDecoder::Handles {
     std::optional<qint64> lastTime;
     // The last frame a run handed over, while the decoder can go on from it (no seek since, not at the end).
     std::optional<DecodedFrame> runEnd;
+    bool draining = false; // the file has been read to its end
+
+    void seekBefore(qint64 timeUs);
+    // The next frame in presentation order from where decoding stands; nothing at the end.
+    std::optional<DecodedFrame> next();
 
     qint64 toUs(qint64 pts) const { return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000}); }
     qint64 toPts(qint64 us) const { return av_rescale_q(us, AVRational{1, 1000000}, timeBase) + firstPts; }
@@ -69,74 +74,96 @@ std::optional<qint64> FrameDecoder::lastFrameTime() const
     return h->lastTime;
 }
 
-std::optional<DecodedFrame> FrameDecoder::frameAt(
-    qint64 timeUs, const std::function<void(const DecodedFrame &, std::optional<qint64>)> &decoded, int ahead)
+namespace {
+// Stepping on: decoding goes on from the last run, which is far cheaper than from the key frame again.
+constexpr qint64 goOnUs = 2'000'000;
+} // namespace
+
+bool FrameDecoder::goesOn(qint64 timeUs) const
 {
-    AVFormatContext *format = h->format.get();
-    AVCodecContext *codec = h->codec.get();
-    // Stepping on: decoding goes on from the last run, which is far cheaper than from the key frame again.
-    constexpr qint64 goOnUs = 2'000'000;
+    return h->runEnd && timeUs >= h->runEnd->timeUs && timeUs - h->runEnd->timeUs < goOnUs;
+}
+
+void FrameDecoder::Handles::seekBefore(qint64 timeUs)
+{
+    // To the key frame at or before the target; frames are then decoded forward from it.
+    if (av_seek_frame(format.get(), stream, toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format.get(), stream, firstPts, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(codec.get());
+    draining = false;
+    runEnd.reset();
+}
+
+std::optional<DecodedFrame> FrameDecoder::Handles::next()
+{
+    while (true) {
+        const int got = avcodec_receive_frame(codec.get(), frame.get());
+        if (got == 0) {
+            const qint64 pts = frame->best_effort_timestamp;
+            DecodedFrame decoded{pts == AV_NOPTS_VALUE ? 0 : toUs(pts), convert(frame.get())};
+            av_frame_unref(frame.get());
+            if (decoded.image.isNull())
+                continue;
+            return decoded;
+        }
+        // At the end there is nothing more to come; a damaged frame is passed over, so the nearest good one serves.
+        if (got == AVERROR_EOF || draining)
+            return std::nullopt;
+        while (true) {
+            if (av_read_frame(format.get(), packet.get()) < 0) {
+                draining = true;
+                avcodec_send_packet(codec.get(), nullptr);
+                break;
+            }
+            const bool ours = packet->stream_index == stream;
+            if (ours)
+                avcodec_send_packet(codec.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (ours)
+                break;
+        }
+    }
+}
+
+std::optional<DecodedFrame> FrameDecoder::keyFrameAt(qint64 timeUs)
+{
+    h->seekBefore(timeUs);
+    auto key = h->next();
+    h->runEnd = key; // the next run may go on from here
+    return key;
+}
+
+std::optional<DecodedFrame> FrameDecoder::frameAt(
+    qint64 timeUs, const std::function<void(const DecodedFrame &, std::optional<qint64>)> &decoded, int ahead,
+    const std::function<bool()> &abandon)
+{
     std::optional<DecodedFrame> shown;
     std::optional<qint64> previous;
-    if (h->runEnd && timeUs >= h->runEnd->timeUs && timeUs - h->runEnd->timeUs < goOnUs) {
+    if (goesOn(timeUs)) {
         shown = h->runEnd;
         previous = h->runEnd->timeUs;
     } else {
-        // To the key frame at or before the target; frames are then decoded forward from it.
-        if (av_seek_frame(format, h->stream, h->toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(format, h->stream, h->firstPts, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(codec);
+        h->seekBefore(timeUs);
     }
     h->runEnd.reset();
-    bool draining = false;
-    int beyond = 0;    // frames handed over after the one on screen at the target
-    bool past = false; // enough frames after the target have come out
-    while (!past) {
-        if (!draining) {
-            const int read = av_read_frame(format, h->packet.get());
-            if (read < 0) {
-                draining = true;
-                avcodec_send_packet(codec, nullptr);
-            } else {
-                const bool ours = h->packet->stream_index == h->stream;
-                if (ours)
-                    avcodec_send_packet(codec, h->packet.get());
-                av_packet_unref(h->packet.get());
-                if (!ours)
-                    continue;
-            }
+    int beyond = 0; // frames handed over after the one on screen at the target
+    while (auto frame = h->next()) {
+        if (decoded)
+            decoded(*frame, previous);
+        previous = frame->timeUs;
+        const bool upToTarget = frame->timeUs <= timeUs || !shown;
+        if (!upToTarget && ++beyond > ahead) {
+            h->runEnd = std::move(frame);
+            return shown;
         }
-        while (true) {
-            const int got = avcodec_receive_frame(codec, h->frame.get());
-            if (got == AVERROR_EOF) {
-                if (previous)
-                    h->lastTime = previous;
-                return shown;
-            }
-            if (got == AVERROR(EAGAIN))
-                break; // wants more input
-            if (got < 0) {
-                // A damaged frame: the nearest good one serves; at the end there is nothing more to come.
-                if (draining)
-                    return shown;
-                break;
-            }
-            const qint64 pts = h->frame->best_effort_timestamp;
-            DecodedFrame frame{pts == AV_NOPTS_VALUE ? 0 : h->toUs(pts), h->convert(h->frame.get())};
-            av_frame_unref(h->frame.get());
-            if (frame.image.isNull())
-                continue;
-            if (decoded)
-                decoded(frame, previous);
-            previous = frame.timeUs;
-            if (frame.timeUs <= timeUs || !shown) {
-                shown = frame;
-            } else if (++beyond > ahead) {
-                h->runEnd = std::move(frame);
-                past = true;
-                break;
-            }
+        if (abandon && abandon()) {
+            h->runEnd = std::move(frame);
+            return std::nullopt;
         }
+        if (upToTarget)
+            shown = std::move(frame);
     }
+    if (h->draining && previous)
+        h->lastTime = previous;
     return shown;
 }

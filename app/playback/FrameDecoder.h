@@ -26,10 +26,16 @@ public:
     // `ahead` frames more, handing each decoded frame to `decoded` in presentation order with the time of the
     // frame before it in the same run. A time a little after the last run goes on from there; any other starts
     // at the key frame at or before it. Nothing when not even one frame decodes.
+    // `abandon`, asked after each frame, ends the run early (a newer request came); it then gives nothing,
+    // and the decoder can still go on from where it stopped.
     std::optional<DecodedFrame> frameAt(qint64 timeUs,
                                         const std::function<void(const DecodedFrame &, std::optional<qint64> previous)>
                                             &decoded = {},
-                                        int ahead = 0);
+                                        int ahead = 0, const std::function<bool()> &abandon = {});
+    // The key frame at or before `timeUs`: one frame's decoding, for a picture while the slider moves fast.
+    std::optional<DecodedFrame> keyFrameAt(qint64 timeUs);
+    // Whether frameAt(`timeUs`) goes on from the last run rather than from a key frame.
+    bool goesOn(qint64 timeUs) const;
     // The start of the last frame, once a decode has reached the end of the stream.
     std::optional<qint64> lastFrameTime() const;
 

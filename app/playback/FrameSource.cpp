@@ -52,11 +52,13 @@ void FrameSource::open(const QString &next)
     wake.notify_all();
 }
 
-void FrameSource::request(qint64 timeUs)
+void FrameSource::request(qint64 timeUs, bool scrubbing)
 {
     {
         const std::lock_guard guard(lock);
         wanted = timeUs;
+        wantedScrubbing = scrubbing;
+        newer = true;
     }
     wake.notify_all();
 }
@@ -85,6 +87,8 @@ void FrameSource::run()
             continue;
         }
         const qint64 at = *std::exchange(wanted, std::nullopt);
+        const bool scrubbing = std::exchange(wantedScrubbing, false);
+        newer = false;
         cache.setPlayhead(at);
         QImage image;
         qint64 start = at;
@@ -94,11 +98,20 @@ void FrameSource::run()
         } else if (decoder) {
             // Decoding runs unlocked, so a newer request can arrive meanwhile; the frames go into the cache.
             guard.unlock();
+            if (scrubbing && !decoder->goesOn(at)) {
+                if (const auto key = decoder->keyFrameAt(at)) {
+                    ready(at, key->timeUs, key->image);
+                    if (newer) {
+                        guard.lock();
+                        continue; // the slider moved on: its new place first
+                    }
+                }
+            }
             std::vector<std::tuple<qint64, QImage, std::optional<qint64>>> run;
             // A few frames past the one asked for, so the next steps forward find theirs in the cache.
             const auto frame = decoder->frameAt(
                 at, [&](const DecodedFrame &f, std::optional<qint64> previous) { run.emplace_back(f.timeUs, f.image, previous); },
-                stepsAhead);
+                stepsAhead, [this, scrubbing] { return scrubbing && newer; });
             guard.lock();
             if (pathChanged)
                 continue; // decoded for a file no longer shown
@@ -106,14 +119,22 @@ void FrameSource::run()
                 cache.insert(time, std::move(picture), previous);
             if (const auto lastTime = decoder->lastFrameTime())
                 cache.setLastFrame(*lastTime);
+            if (!frame && scrubbing && newer)
+                continue; // given up for the newer request
             if (frame) {
                 image = frame->image;
                 start = frame->timeUs;
             }
         }
         guard.unlock();
-        QMetaObject::invokeMethod(
-            this, [this, at, start, image] { emit frameReady(at, start, image); }, Qt::QueuedConnection);
+        ready(at, start, image);
         guard.lock();
     }
+}
+
+void FrameSource::ready(qint64 requestedUs, qint64 frameUs, const QImage &image)
+{
+    QMetaObject::invokeMethod(
+        this, [this, requestedUs, frameUs, image] { emit frameReady(requestedUs, frameUs, image); },
+        Qt::QueuedConnection);
 }

@@ -28,8 +28,10 @@ public:
 
     // Decodes `path`'s picture from now on, and counts its frames (framesCounted); an empty path closes it.
     void open(const QString &path);
-    // Asks for the frame on screen at `timeUs`; frameReady follows, on this object's thread.
-    void request(qint64 timeUs);
+    // Asks for the frame on screen at `timeUs`; frameReady follows, on this object's thread. While `scrubbing`,
+    // a frame not at hand comes first as the key frame before it (frameReady names that frame), then exactly,
+    // unless a newer request came meanwhile.
+    void request(qint64 timeUs, bool scrubbing = false);
     // The bytes the cache holds now.
     qint64 cachedBytes() const;
 
@@ -42,6 +44,7 @@ signals:
 
 private:
     void run();
+    void ready(qint64 requestedUs, qint64 frameUs, const QImage &image);
     void stopCounting();
 
     mutable std::mutex lock; // guards everything below
@@ -49,6 +52,8 @@ private:
     QString path;
     bool pathChanged = false;
     std::optional<qint64> wanted;
+    bool wantedScrubbing = false;
+    std::atomic<bool> newer{false}; // a request waits: the decoding under way may stop
     bool stopping = false;
     FrameCache cache;
     std::thread worker; // last but the counter: it starts once the fields above exist

@@ -438,7 +438,8 @@ void Transport::scrubTo(double fraction)
     if (!decodesPictures() || state() != PlayerState::Paused || total <= 0)
         return;
     scrubWanted = frameTarget(std::min(qint64(std::llround(fraction * double(total))), total - 1));
-    frames.request(middleUs(*scrubWanted)); // the newest wins: a fast drag skips what it passed
+    // The newest wins: a fast drag skips what it passed, and shows key frames until it slows down.
+    frames.request(middleUs(*scrubWanted), true);
 }
 
 bool Transport::decodesPictures() const
@@ -446,12 +447,14 @@ bool Transport::decodesPictures() const
     return facts && facts->hasVideo && rate && !previewSource;
 }
 
-void Transport::showPicture(qint64 requestedUs, qint64, const QImage &image)
+void Transport::showPicture(qint64 requestedUs, qint64 frameUs, const QImage &image)
 {
     if (scrubWanted && decodesPictures() && requestedUs == middleUs(*scrubWanted)) {
         if (!image.isNull()) {
-            picture = *scrubWanted;
-            emit pictureShown(*scrubWanted, image);
+            // A key frame on the way names itself; the label follows the picture.
+            const FrameTimes times = *frameTimes();
+            picture = times.startMs(times.frameAt(frameUs / 1000));
+            emit pictureShown(*picture, image);
         }
         return;
     }

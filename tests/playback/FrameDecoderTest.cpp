@@ -75,6 +75,21 @@ TEST(FrameDecoder, StepsOnFromItsLastRunAndDecodesAheadWhenAsked)
     ASSERT_TRUE(back);
     EXPECT_EQ(numberedclip::frameIndex(back->image), 25);
     EXPECT_EQ(run.front(), 0);
+
+    // Scrubbing fast: the key frame before frame 100 (key frames at 0, 60, 120), then on from it.
+    const auto key = decoder->keyFrameAt(4'000'000);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(numberedclip::frameIndex(key->image), 60);
+    run.clear();
+    ASSERT_TRUE(decoder->frameAt(2'440'000, note)); // frame 61
+    EXPECT_EQ(run.front(), 2'440'000) << "on from the key frame, not decoded again";
+    // A newer request abandons a run; the next one near it goes on from where it stopped.
+    int decoded = 0;
+    EXPECT_FALSE(decoder->frameAt(6'500'000, {}, 0, [&] { return ++decoded == 3; })) << "abandoned";
+    EXPECT_TRUE(decoder->goesOn(6'500'000));
+    const auto after = decoder->frameAt(6'500'000);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(numberedclip::frameIndex(after->image), 162);
 }
 
 TEST(FrameDecoder, WhatHasNoPictureHasNoDecoder)
@@ -99,6 +114,7 @@ TEST(FrameCache, KeepsTheFramesNearestThePlayheadWithinItsBudget)
         std::vector<qint64> inserted; // in order, each 100 bytes, each following the one before
         qint64 budget;
         std::set<qint64> kept;
+        int maxFrames = FrameCache::defaultMaxFrames;
     };
     const Case cases[] = {
         {"all fit", 0, {0, 40, 80}, 300, {0, 40, 80}},
@@ -106,9 +122,10 @@ TEST(FrameCache, KeepsTheFramesNearestThePlayheadWithinItsBudget)
         {"around a playhead in the middle", 80, {0, 40, 80, 120, 160}, 300, {40, 80, 120}},
         {"a new frame farther than all others is dropped itself", 0, {0, 40, 80, 120}, 200, {0, 40}},
         {"one frame is always kept", 500, {0}, 50, {0}},
+        {"small pictures stop at the count", 80, {0, 40, 80, 120, 160}, 1000, {40, 80, 120}, 3},
     };
     for (const Case &c : cases) {
-        FrameCache cache(c.budget);
+        FrameCache cache(c.budget, c.maxFrames);
         cache.setPlayhead(c.playhead);
         std::optional<qint64> previous;
         for (const qint64 t : c.inserted) {
