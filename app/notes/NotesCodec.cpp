@@ -21,6 +21,16 @@ QByteArray encodeNotes(const ReviewNotes &notes)
         out.append(QByteArray::number(note.time));
         out.append(",\"text\":");
         out.append(jsonString(note.text, SolidusEscape::Escaped));
+        if (note.end) {
+            out.append(",\"end\":");
+            out.append(QByteArray::number(*note.end));
+        }
+        if (note.done)
+            out.append(",\"done\":true");
+        if (!note.author.isEmpty()) {
+            out.append(",\"author\":");
+            out.append(jsonString(note.author, SolidusEscape::Escaped));
+        }
         out.append('}');
     }
     out.append(']');
@@ -70,19 +80,41 @@ QUuid readId(const nlohmann::json &value)
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }
 
-qint64 readTime(const nlohmann::json &value)
+qint64 readTime(const nlohmann::json &value, const char *key = "time")
 {
     // The parser keeps integer tokens apart from 1.0 or 1e3 and from integers beyond 64 bits, which a
     // double-based reader would blur.
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
         if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-            fail(QStringLiteral("\"time\" does not fit 64 bits."));
+            fail(QStringLiteral("\"%1\" does not fit 64 bits.").arg(QLatin1String(key)));
         return qint64(u);
     }
     if (!value.is_number_integer())
-        fail(QStringLiteral("\"time\" is not an integer."));
+        fail(QStringLiteral("\"%1\" is not an integer.").arg(QLatin1String(key)));
     return value.get<std::int64_t>();
+}
+
+// The members newer releases add; a note without them is as older releases wrote it.
+void readAdded(const nlohmann::json &element, ReviewNote &note)
+{
+    if (const auto end = element.find("end"); end != element.end()) {
+        note.end = readTime(*end, "end");
+        if (*note.end < note.time)
+            fail(QStringLiteral("\"end\" is before \"time\"."));
+    }
+    if (const auto done = element.find("done"); done != element.end()) {
+        if (!done->is_boolean())
+            fail(QStringLiteral("\"done\" is not true or false."));
+        note.done = done->get<bool>();
+    }
+    if (const auto author = element.find("author"); author != element.end()) {
+        if (!author->is_string())
+            fail(QStringLiteral("\"author\" is not a string."));
+        note.author = QString::fromStdString(author->get_ref<const std::string &>());
+        if (note.author.size() > maxAuthorLength)
+            fail(QStringLiteral("\"author\" is too long."));
+    }
 }
 
 } // namespace
@@ -105,8 +137,9 @@ ReviewNotes decodeNotes(const QByteArray &bytes)
         const nlohmann::json &text = member(element, "text");
         if (!text.is_string())
             fail(QStringLiteral("\"text\" is not a string."));
-        notes.append(ReviewNote{readId(id), readTime(time),
-                                QString::fromStdString(text.get_ref<const std::string &>())});
+        ReviewNote note{readId(id), readTime(time), QString::fromStdString(text.get_ref<const std::string &>())};
+        readAdded(element, note);
+        notes.append(std::move(note));
     }
     return notes;
 }

@@ -40,6 +40,12 @@ TEST(NotesCodec, WritesCompactBytesWithEscapedSolidus)
     // Other control characters use \u escapes.
     EXPECT_EQ(encodeNotes({{idA, 1, QString(QChar(0x01)) + QChar(0x1F)}}),
               QByteArray("[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":1,\"text\":\"\\u0001\\u001f\"}]"));
+    // A range, a tick and an author follow the three older keys, only when the note has them.
+    const ReviewNote full{idA, 1, "x", 2500, true, "Ana / Q"};
+    const QByteArray fullBytes = "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":1,\"text\":\"x\","
+                                 "\"end\":2500,\"done\":true,\"author\":\"Ana \\/ Q\"}]";
+    EXPECT_EQ(encodeNotes({full}), fullBytes);
+    EXPECT_EQ(decodeNotes(fullBytes), ReviewNotes{full});
 }
 
 TEST(NotesCodec, HostileTextRoundTrips)
@@ -75,6 +81,8 @@ TEST(NotesCodec, ReadsStrictlyButIgnoresUnknownKeys)
     EXPECT_EQ(limits[1].time, std::numeric_limits<qint64>::min());
     EXPECT_EQ(limits[2].time, 9007199254740993); // 2^53 + 1, not representable as a double
 
+    const QByteArray longAuthor = "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":5,\"text\":\"x\",\"author\":\""
+                                  + QByteArray(maxAuthorLength + 1, 'a') + "\"}]";
     const char *invalid[] = {
         "",
         "{}",
@@ -99,6 +107,12 @@ TEST(NotesCodec, ReadsStrictlyButIgnoresUnknownKeys)
         "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":9223372036854775808,\"text\":\"x\"}]",
         "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":-9223372036854775809,\"text\":\"x\"}]",
         "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":18446744073709551616,\"text\":\"x\"}]",
+        // The added keys: an end before the start, wrong types, an author past its length.
+        "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":5,\"text\":\"x\",\"end\":4}]",
+        "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":5,\"text\":\"x\",\"end\":\"9\"}]",
+        "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":5,\"text\":\"x\",\"done\":1}]",
+        "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":5,\"text\":\"x\",\"author\":null}]",
+        longAuthor.constData(),
         // Text that is not UTF-8.
         "[{\"id\":\"0F8C2B7A-1D3E-4A5B-9C6D-7E8F90A1B2C3\",\"time\":1,\"text\":\"\xff\xfe\"}]",
     };
