@@ -23,7 +23,7 @@ struct ReviewReport {
     QDateTime date;                  // when the report was made
     ReviewNotes notes;               // any order; the report sorts them
     QHash<QUuid, QByteArray> stills; // JPEG bytes by note id; audio has none, and then no picture column
-    std::optional<ReportTimecode> timecode; // the file's own; each note then shows its frame's timecode too
+    std::optional<ReportTimecode> timecode{}; // the file's own; each note then shows its frame's timecode too
 };
 
 // How the report page refers to its stills.
