@@ -1,11 +1,12 @@
-// Prints the time to make the review report with 100 stills, HTML and PDF, beside the same FFmpeg still grabs
-// run directly one after another, for a few rounds taken in turn so a busy machine weighs on both alike; keeps
+// Prints the time to make the review report with 100 stills from our own decoder, HTML and PDF, beside one FFmpeg
+// run per still, one after another, for a few rounds taken in turn so a busy machine weighs on both alike; keeps
 // the two reports in KEEP_DIR when given. Run by bench/report-bench.sh.
 #include "report/ReportStills.h"
 #include "report/ReviewReport.h"
 #include "report/ReviewReportPdf.h"
-#include "report/StillCommands.h"
-#include "tools/ScratchFiles.h"
+#include "common/TimeForms.h"
+#include "playback/MediaFacts.h"
+#include "tools/FFmpegArguments.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,7 +23,20 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The grabs alone: the same command lines, each waited for, nothing else.
+// FFmpeg: the frame at `time` (ms) as one JPEG at `output`, scaled as the report's stills are.
+QStringList stillArguments(qint64 time, const QString &media, const QString &output)
+{
+    return ffmpegQuietHead() << QStringLiteral("-n") << ffmpegLocalInput(videoDemuxers)
+                             << QStringList{QStringLiteral("-ss"), formatSeconds(time), QStringLiteral("-i"), media,
+                                            QStringLiteral("-map"), QStringLiteral("0:V:0"), QStringLiteral("-frames:v"),
+                                            QStringLiteral("1"), QStringLiteral("-vf"),
+                                            QStringLiteral("scale='min(%1,iw)':-2").arg(stillWidth),
+                                            QStringLiteral("-f"), QStringLiteral("image2"), QStringLiteral("-update"),
+                                            QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("mjpeg"),
+                                            QStringLiteral("-q:v"), QStringLiteral("3"), output};
+}
+
+// One FFmpeg run per still, each waited for, nothing else.
 double directGrabsMs(const QString &ffmpeg, const QString &media, const ReviewNotes &notes)
 {
     QTemporaryDir dir;
@@ -55,6 +69,8 @@ int main(int argc, char **argv)
     const QString ffmpeg = QString::fromLocal8Bit(argv[1]), media = QString::fromLocal8Bit(argv[2]);
     const qint64 duration = QString::fromLocal8Bit(argv[3]).toLongLong();
     const int rounds = std::max(1, QString::fromLocal8Bit(argv[4]).toInt());
+    const auto facts = readMediaFacts(media);
+    const std::optional<EditRate> rate = facts ? facts->frameRate : std::nullopt;
     ReviewNotes notes;
     for (int i = 0; i < 100; ++i)
         notes.append({QUuid::createUuid(), duration * i / 100,
@@ -68,7 +84,7 @@ int main(int argc, char **argv)
         timer.start();
         RenderJob job;
         ReviewReport report{QFileInfo(media).fileName(), duration, QDateTime::currentDateTime(), notes,
-                            grabStills(ffmpeg, media, notes, job, systemScratchFiles())};
+                            grabStills(media, rate, notes, job)};
         const double grabbed = msSince(timer);
         timer.restart();
         const QByteArray html = reviewReportHtml(report);
@@ -78,7 +94,7 @@ int main(int argc, char **argv)
         const double pdfMs = msSince(timer);
         if (round % 2 == 1)
             direct = directGrabsMs(ffmpeg, media, notes);
-        std::printf("round %d: FFmpeg alone %.0f ms; report's grabs %.0f ms (%lld stills); "
+        std::printf("round %d: one FFmpeg per still %.0f ms; report's stills %.0f ms (%lld stills); "
                     "HTML %+.1f%% (page %.0f ms, %lld bytes); PDF %+.1f%% (document %.0f ms, %lld bytes)\n",
                     round, direct, grabbed, static_cast<long long>(report.stills.size()),
                     100 * (grabbed + htmlMs - direct) / direct, htmlMs, static_cast<long long>(html.size()),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Prints the review report's time with 100 stills on the demo file, HTML and PDF, beside the same FFmpeg still
-# grabs run alone, in ROUNDS rounds (2 unless set); keeps both reports in KEEP_DIR when given.
+# Prints the review report's time with 100 stills on the demo file, HTML and PDF, beside one FFmpeg run per
+# still, in ROUNDS rounds (2 unless set); keeps both reports in KEEP_DIR when given.
 # Usage: [ROUNDS=n] bench/report-bench.sh [BUILD_DIR] [KEEP_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

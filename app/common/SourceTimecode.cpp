@@ -73,3 +73,16 @@ std::optional<qint64> frameOfLabel(const Timecode &label, EditRate rate, const S
         return std::nullopt;
     return count - source.startFrame;
 }
+
+SourceTimecode sourceTimecodeAt(const SourceTimecode &source, EditRate sourceRate, EditRate rate)
+{
+    if (sourceRate == rate)
+        return source;
+    auto label = parseTimecode(formatLabel(source.startFrame, sourceRate, source.dropFrame));
+    if (!label)
+        return {};
+    label->frames = int(qint64(label->frames) * timecodeBase(rate) / timecodeBase(sourceRate));
+    // Drop-frame rates skip labels in proportion (2 at 29.97, 4 at 59.94), so a kept label stays one.
+    const bool dropFrame = source.dropFrame && dropFrameApplies(rate);
+    return SourceTimecode{std::max<qint64>(countOfLabel(*label, rate, dropFrame), 0), dropFrame};
+}

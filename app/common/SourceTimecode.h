@@ -32,5 +32,9 @@ std::optional<SourceTimecode> parseSourceTimecode(const QString &text, EditRate 
 // The label of the media's frame `frame` (0 = the first frame).
 QString frameLabel(qint64 frame, EditRate rate, const SourceTimecode &source);
 
+// The file's start label counted at `rate`, for an export at another rate than the file's own `sourceRate`:
+// hours, minutes and seconds kept, the frames scaled to the new second; drop-frame only where `rate` has it.
+SourceTimecode sourceTimecodeAt(const SourceTimecode &source, EditRate sourceRate, EditRate rate);
+
 // The media frame a typed label names, counted from the source's start; nothing before the first frame.
 std::optional<qint64> frameOfLabel(const Timecode &label, EditRate rate, const SourceTimecode &source);

@@ -49,25 +49,35 @@ QString resolveMarkerName(const QString &text)
     return name;
 }
 
-QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QString &title, const Timecode &start)
+QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QString &title, const Timecode &start,
+                             const std::optional<SourceTimecode> &source)
 {
-    const qint64 first = framesOfTimecode(start, rate);
-    if (first < 0 || start.hours > 23)
+    // One FCM line counts every timecode of the list, so the timeline follows the file's drop-frame.
+    const bool dropFrame = source && source->dropFrame && dropFrameApplies(rate);
+    const qint64 first = start.hours > 23 ? -1 : countOfLabel(start, rate, dropFrame);
+    if (first < 0)
         throw ReviewError{QStringLiteral("The timeline start is not a timecode at this frame rate.")};
-    const qint64 day = 24 * 3600 * timecodeBase(rate);
+    const qint64 day = countOfLabel(Timecode{24, 0, 0, 0}, rate, dropFrame);
+    const auto label = [&](qint64 count) { return formatLabel(count % day, rate, dropFrame).toLatin1(); };
     QByteArray out;
-    out.append("TITLE: ").append(resolveMarkerName(title).toUtf8()).append("\r\nFCM: NON-DROP FRAME\r\n\r\n");
+    out.append("TITLE: ")
+        .append(resolveMarkerName(title).toUtf8())
+        .append(dropFrame ? "\r\nFCM: DROP FRAME\r\n\r\n" : "\r\nFCM: NON-DROP FRAME\r\n\r\n");
     int event = 0;
     for (const FrameMarker &marker : markersByFrame(notes, rate)) {
         const qint64 in = first + marker.frame;
         if (in + 1 >= day)
             throw ReviewError{QStringLiteral("A note is outside the editor’s supported timecode range.")};
-        const QByteArray from = formatTimecode(in, rate).toLatin1();
-        const QByteArray to = formatTimecode(in + 1, rate).toLatin1();
+        const QByteArray from = label(in);
+        const QByteArray to = label(in + 1);
+        // The source runs on its own clock, and like a deck's wraps at midnight.
+        const qint64 sourceIn = source ? source->startFrame + marker.frame : in;
+        const QByteArray sourceFrom = label(sourceIn);
+        const QByteArray sourceTo = label(sourceIn + 1);
         event = event % 999 + 1;
         // Event, reel, track, transition, then source in/out and record in/out: the fixed CMX 3600 columns.
         out.append(QString::asprintf("%03d  %-8s %-5s %-8s %s %s %s %s\r\n", event, "001", "V", "C",
-                                     from.constData(), to.constData(), from.constData(), to.constData())
+                                     sourceFrom.constData(), sourceTo.constData(), from.constData(), to.constData())
                        .toLatin1());
         out.append(" |C:ResolveColorBlue |M:")
             .append(resolveMarkerName(marker.texts.join(QStringLiteral(" / "))).toUtf8())
@@ -76,8 +86,13 @@ QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QStr
     return out;
 }
 
-QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media)
+QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media,
+                           const std::optional<SourceTimecode> &source)
 {
+    const qint64 first = source ? source->startFrame : 0;
+    const QString start = rationalSeconds(first, rate);
+    const QString tcFormat = source && source->dropFrame && dropFrameApplies(rate) ? QStringLiteral("DF")
+                                                                                   : QStringLiteral("NDF");
     const QList<FrameMarker> markers = markersByFrame(notes, rate);
     // The clip covers every marker even when the media's length is unknown or shorter.
     const qint64 lastMarker = markers.isEmpty() ? 0 : markers.last().frame + 1;
@@ -103,7 +118,7 @@ QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const Fcpxml
     xml.writeStartElement(QStringLiteral("asset"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("r2"));
     xml.writeAttribute(QStringLiteral("name"), name);
-    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("start"), start);
     xml.writeAttribute(QStringLiteral("duration"), duration);
     xml.writeAttribute(QStringLiteral("hasVideo"), media.hasVideo ? QStringLiteral("1") : QStringLiteral("0"));
     xml.writeAttribute(QStringLiteral("hasAudio"), media.hasAudio ? QStringLiteral("1") : QStringLiteral("0"));
@@ -123,19 +138,19 @@ QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const Fcpxml
     xml.writeAttribute(QStringLiteral("format"), QStringLiteral("r1"));
     xml.writeAttribute(QStringLiteral("duration"), duration);
     xml.writeAttribute(QStringLiteral("tcStart"), QStringLiteral("0s"));
-    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+    xml.writeAttribute(QStringLiteral("tcFormat"), tcFormat);
     xml.writeStartElement(QStringLiteral("spine"));
     xml.writeStartElement(QStringLiteral("asset-clip"));
     xml.writeAttribute(QStringLiteral("ref"), QStringLiteral("r2"));
     xml.writeAttribute(QStringLiteral("name"), name);
     xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0s"));
-    xml.writeAttribute(QStringLiteral("start"), QStringLiteral("0s"));
+    xml.writeAttribute(QStringLiteral("start"), start);
     xml.writeAttribute(QStringLiteral("duration"), duration);
-    xml.writeAttribute(QStringLiteral("tcFormat"), QStringLiteral("NDF"));
+    xml.writeAttribute(QStringLiteral("tcFormat"), tcFormat);
     for (const FrameMarker &marker : markers) {
         for (const QString &text : marker.texts) {
             xml.writeEmptyElement(QStringLiteral("marker"));
-            xml.writeAttribute(QStringLiteral("start"), rationalSeconds(marker.frame, rate));
+            xml.writeAttribute(QStringLiteral("start"), rationalSeconds(first + marker.frame, rate));
             xml.writeAttribute(QStringLiteral("duration"), rationalSeconds(1, rate));
             xml.writeAttribute(QStringLiteral("value"), replaceUnwritableCharacters(text));
         }

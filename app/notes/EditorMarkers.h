@@ -2,10 +2,12 @@
 
 #include "common/ReviewError.h"
 #include "notes/ReviewNote.h"
+#include "common/SourceTimecode.h"
 #include "common/Timecode.h"
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace ReviewExport {
 
@@ -16,12 +18,15 @@ inline constexpr Timecode defaultTimelineStart{1, 0, 0, 0};
 QString resolveMarkerName(const QString &text);
 
 // A CMX 3600 EDL of DaVinci Resolve markers: "TITLE:" and "FCM: NON-DROP FRAME", then per marker one event of
-// one frame at timeline start + the note's frame, followed by " |C:ResolveColorBlue |M:<name> |D:1". Notes on
-// one frame share a marker, their texts joined by " / ". Event numbers have the format's three digits and
-// start again at 001 after 999. CRLF line ends, UTF-8. Throws ReviewError when `start` is not a timecode at
-// `rate` or a marker would reach 24:00:00:00.
+// one frame, recorded at timeline start + the note's frame, followed by " |C:ResolveColorBlue |M:<name> |D:1".
+// The source columns carry the file's own timecode `source` (counted at `rate`) + the frame, or repeat the
+// record columns when it has none. A drop-frame source makes the list "FCM: DROP FRAME", both sides counted
+// drop-frame with ';' before the frames. Notes on one frame share a marker, their texts joined by " / ". Event
+// numbers have the format's three digits and start again at 001 after 999. CRLF line ends, UTF-8. Throws
+// ReviewError when `start` is not a timecode at `rate` or a marker would reach 24:00:00:00.
 QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QString &title,
-                             const Timecode &start = defaultTimelineStart);
+                             const Timecode &start = defaultTimelineStart,
+                             const std::optional<SourceTimecode> &source = {});
 
 // What the Final Cut Pro document says about the media.
 struct FcpxmlMedia {
@@ -34,7 +39,10 @@ struct FcpxmlMedia {
 };
 
 // An FCPXML 1.10 document: the media as one asset and one asset clip in a project of its own, a marker per
-// note at its frame's exact rational time (frames × 1001/24000s at 23.976), one frame long.
-QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media);
+// note at its frame's exact rational time (frames × 1001/24000s at 23.976), one frame long. The asset and the
+// clip start at the file's own timecode `source` (counted at `rate`; "DF" when drop-frame), and markers count
+// from there, as they lie in the clip's source time.
+QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const FcpxmlMedia &media,
+                           const std::optional<SourceTimecode> &source = {});
 
 } // namespace ReviewExport

@@ -5,7 +5,7 @@
 
 namespace ReviewExport {
 
-QByteArray notesCsv(const ReviewNotes &notes, EditRate rate)
+QByteArray notesCsv(const ReviewNotes &notes, EditRate rate, const std::optional<SourceTimecode> &source)
 {
     ReviewNotes sorted = notes;
     sortNotes(sorted);
@@ -20,7 +20,7 @@ QByteArray notesCsv(const ReviewNotes &notes, EditRate rate)
             .append(',')
             .append(formatSeconds(note.time).toUtf8())
             .append(',')
-            .append(formatTimecode(frameAt(note.time, rate), rate).toUtf8())
+            .append(frameLabel(frameAt(note.time, rate), rate, source.value_or(SourceTimecode{})).toUtf8())
             .append(",\"")
             .append(text.toUtf8())
             .append("\"\r\n");

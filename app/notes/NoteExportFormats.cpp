@@ -16,12 +16,21 @@ EditRate chosenRate(const NoteExportSettings &settings)
     return editRateOf(settings.frameRate);
 }
 
+// The file's own timecode at the rate the reviewer chose.
+std::optional<SourceTimecode> chosenTimecode(const NoteExportSettings &settings)
+{
+    if (!settings.timecode)
+        return std::nullopt;
+    return sourceTimecodeAt(*settings.timecode, settings.timecodeRate, chosenRate(settings));
+}
+
 QByteArray resolveMarkers(const ReviewNotes &notes, const NoteExportSettings &settings)
 {
     const auto start = parseTimecode(settings.timelineStart);
     if (!start)
         throw ReviewError{QStringLiteral("The timeline start is not a timecode at this frame rate.")};
-    return ReviewExport::resolveMarkersEdl(notes, chosenRate(settings), settings.title, *start);
+    return ReviewExport::resolveMarkersEdl(notes, chosenRate(settings), settings.title, *start,
+                                           chosenTimecode(settings));
 }
 
 } // namespace
@@ -52,7 +61,7 @@ const QList<NoteExportFormat> &noteExportFormats()
          .frameRateQuestion = QStringLiteral("Choose the timecode frame rate"),
          .frameRateDetail = QStringLiteral("The timecode column counts frames at this rate."),
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
-             return ReviewExport::notesCsv(notes, chosenRate(settings));
+             return ReviewExport::notesCsv(notes, chosenRate(settings), chosenTimecode(settings));
          }},
         {.title = QStringLiteral("DaVinci Resolve Markers (.edl)"),
          .nameSuffix = QStringLiteral("-markers"),
@@ -70,7 +79,8 @@ const QList<NoteExportFormat> &noteExportFormats()
          .frameRateQuestion = QStringLiteral("Match the Final Cut Pro frame rate"),
          .frameRateDetail = editorRateDetail,
          .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
-             return ReviewExport::finalCutMarkers(notes, chosenRate(settings), settings.media);
+             return ReviewExport::finalCutMarkers(notes, chosenRate(settings), settings.media,
+                                                  chosenTimecode(settings));
          }},
         {.title = QStringLiteral("Note Captions (.srt)"),
          .nameSuffix = QStringLiteral("-notes"),

@@ -17,6 +17,9 @@ struct NoteExportSettings {
     QString timelineStart; // as the reviewer typed it
     QString title;         // the media's base name
     ReviewExport::FcpxmlMedia media;
+    // The file's own start timecode and the rate it counts at; none without one (or without a rate).
+    std::optional<SourceTimecode> timecode{};
+    EditRate timecodeRate{};
 };
 
 // Who makes a format's bytes: its own writer, or the report, whose stills are grabbed in a job first.

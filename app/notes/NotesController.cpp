@@ -275,6 +275,10 @@ void NotesController::exportNotes(int index)
     settings.media.path = *media;
     settings.media.duration = transport.mediaLength(); // kept from the media itself, also while a preview plays
     settings.media.hasVideo = transport.mediaHasVideo();
+    if (const auto &facts = transport.mediaFacts(); facts && facts->timecodeText && facts->frameRate) {
+        settings.timecode = facts->timecode;
+        settings.timecodeRate = *facts->frameRate;
+    }
     if (format.frameRateQuestion.isEmpty())
         exportAs(format, notes, base, settings);
     else

@@ -84,6 +84,8 @@ public:
     std::optional<FrameTimes> frameTimes() const;
     // The file's own start timecode (00:00:00:00 when it has none): what the timecode label counts from.
     const SourceTimecode &sourceTimecode() const { return facts ? facts->timecode : noTimecode; }
+    // The container's word on the media under review; kept while a preview plays in its place.
+    const std::optional<MediaFacts> &mediaFacts() const { return facts; }
     const std::optional<qint64> &heldTime() const { return held; }
     double speed() const { return playbackSpeed; }
     // The media could not be played (no regular file, an engine error, an end without playing).

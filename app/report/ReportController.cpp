@@ -1,6 +1,5 @@
 #include "report/ReportController.h"
 
-#include "effects/EffectsController.h"
 #include "playback/Transport.h"
 #include "report/ReportMessages.h"
 #include "report/ReportStills.h"
@@ -8,15 +7,13 @@
 #include "report/ReviewReportPdf.h"
 #include "tools/ExportWriter.h"
 #include "tools/JobController.h"
-#include "tools/ScratchFiles.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 
-ReportController::ReportController(Transport &transport, JobController &jobs, ExportWriter &exports,
-                                   EffectsController &tools, QObject *parent)
-    : QObject(parent), transport(transport), jobs(jobs), exports(exports), tools(tools)
+ReportController::ReportController(Transport &transport, JobController &jobs, ExportWriter &exports, QObject *parent)
+    : QObject(parent), transport(transport), jobs(jobs), exports(exports)
 {
 }
 
@@ -25,22 +22,22 @@ void ReportController::exportReviewReport(const NoteExportFormat &format, const 
     const std::optional<QString> media = transport.media();
     if (!media || jobs.running())
         return;
-    // Sound alone has no frame to show, and needs no FFmpeg.
-    std::optional<QString> ffmpeg;
-    if (transport.mediaHasVideo()) {
-        const auto render = tools.makeEffectRender();
-        if (!render)
-            return;
-        ffmpeg = render->ffmpeg;
-    }
+    // The media's own rate, also while a preview plays in its place.
+    std::optional<EditRate> rate = transport.frameRate();
+    const auto &facts = transport.mediaFacts();
+    if (facts && facts->frameRate)
+        rate = facts->frameRate;
     ReviewReport report;
     report.fileName = QFileInfo(*media).fileName();
     report.duration = transport.mediaLength();
     report.notes = notes;
+    if (facts && facts->timecodeText && rate)
+        report.timecode = ReportTimecode{*rate, facts->timecode};
     jobs.startJob(
         reportMakingStatus,
-        [ffmpeg, media = *media, notes, files = systemScratchFiles()](RenderJob &running) {
-            return ffmpeg ? grabStills(*ffmpeg, media, notes, running, files) : QHash<QUuid, QByteArray>();
+        // Sound alone has no frame to show.
+        [video = transport.mediaHasVideo(), media = *media, rate, notes](RenderJob &running) {
+            return video ? grabStills(media, rate, notes, running) : QHash<QUuid, QByteArray>();
         },
         // The catalogue lives as long as the program, so its entry may be held by address.
         [self = QPointer<ReportController>(this), report, format = &format, base](QHash<QUuid, QByteArray> stills) mutable {

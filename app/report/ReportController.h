@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-class EffectsController;
 class ExportWriter;
 class JobController;
 class Transport;
@@ -14,8 +13,7 @@ class ReportController final : public QObject {
     Q_OBJECT
 
 public:
-    ReportController(Transport &transport, JobController &jobs, ExportWriter &exports, EffectsController &tools,
-                     QObject *parent = nullptr);
+    ReportController(Transport &transport, JobController &jobs, ExportWriter &exports, QObject *parent = nullptr);
 
     void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
 
@@ -23,5 +21,4 @@ private:
     Transport &transport;
     JobController &jobs;
     ExportWriter &exports;
-    EffectsController &tools;
 };

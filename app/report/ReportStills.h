@@ -1,20 +1,21 @@
 #pragma once
 
+#include "common/Timecode.h"
 #include "notes/ReviewNote.h"
-#include "tools/FileJob.h"
 #include "tools/RenderJob.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <optional>
 
-// FFmpeg's error output while grabbing stills, in the grab's scratch directory.
-inline const QString stillsLogName = QStringLiteral("report.log");
+// The widest still a report shows, in pixels; narrower pictures keep their size.
+inline constexpr int stillWidth = 640;
 
 // One JPEG still per note of a media file with a picture (do not call it for audio), on the job's background
-// thread, one FFmpeg run per distinct note time. The stills are made in a private scratch directory under the
-// temporary directory, which is gone afterwards whatever the outcome. A note past the end of the picture gets
-// no still. Throws what runTool throws: CancellationError once the job is cancelled, ReviewError when FFmpeg
-// fails.
-QHash<QUuid, QByteArray> grabStills(const QString &ffmpeg, const QString &media, const ReviewNotes &notes,
-                                    RenderJob &job, const ScratchFiles &files);
+// thread, from our own decoder: the frame on screen at the note's time, the one the reviewer saw when marking
+// (at the media's frame rate `rate` when known), scaled down to at most stillWidth wide. A note past the end of
+// the picture gets no still. Throws CancellationError once the job is cancelled (asked between stills), and
+// ReviewError when the picture cannot be decoded.
+QHash<QUuid, QByteArray> grabStills(const QString &media, std::optional<EditRate> rate, const ReviewNotes &notes,
+                                    RenderJob &job);

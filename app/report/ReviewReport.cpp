@@ -1,6 +1,7 @@
 #include "report/ReviewReport.h"
 
 #include "notes/NoteText.h"
+#include "common/FrameClock.h"
 #include "common/TimeForms.h"
 
 #include <QLocale>
@@ -45,11 +46,18 @@ QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
     fact(QStringLiteral("Duration"), report.duration >= 0 ? formatNoteTime(report.duration) : QStringLiteral("Unknown"));
     fact(QStringLiteral("Date"), escaped(QLocale::c().toString(report.date, QStringLiteral("yyyy-MM-dd HH:mm"))));
     fact(QStringLiteral("Notes"), QString::number(notes.size()));
-    html += QStringLiteral("</table>\n<table class=\"notes\">\n<tr><th>Time</th><th>Note</th>");
+    html += QStringLiteral("</table>\n<table class=\"notes\">\n<tr><th>Time</th>");
+    if (report.timecode)
+        html += QStringLiteral("<th>Timecode</th>");
+    html += QStringLiteral("<th>Note</th>");
     html += pictures ? QStringLiteral("<th>Frame</th></tr>\n") : QStringLiteral("</tr>\n");
     for (const ReviewNote &note : notes) {
         const QString time = formatNoteTime(note.time);
-        html += QStringLiteral("<tr><td class=\"time\">") + time + QStringLiteral("</td><td class=\"note\" dir=\"auto\">")
+        html += QStringLiteral("<tr><td class=\"time\">") + time + QStringLiteral("</td>");
+        if (const auto &tc = report.timecode)
+            html += QStringLiteral("<td class=\"time\">")
+                    + frameLabel(frameShowingAt(note.time, tc->rate), tc->rate, tc->start) + QStringLiteral("</td>");
+        html += QStringLiteral("<td class=\"note\" dir=\"auto\">")
                 + escaped(note.text) + QStringLiteral("</td>");
         if (pictures) {
             html += QStringLiteral("<td class=\"frame\">");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SourceTimecode.h"
 #include "notes/ReviewNote.h"
 
 #include <QByteArray>
@@ -7,6 +8,13 @@
 #include <QHash>
 #include <QString>
 #include <QUrl>
+#include <optional>
+
+// A file's own start timecode and the frame rate it counts at.
+struct ReportTimecode {
+    EditRate rate;
+    SourceTimecode start;
+};
 
 // What a review report shows.
 struct ReviewReport {
@@ -15,6 +23,7 @@ struct ReviewReport {
     QDateTime date;                  // when the report was made
     ReviewNotes notes;               // any order; the report sorts them
     QHash<QUuid, QByteArray> stills; // JPEG bytes by note id; audio has none, and then no picture column
+    std::optional<ReportTimecode> timecode{}; // the file's own; each note then shows its frame's timecode too
 };
 
 // How the report page refers to its stills.
@@ -24,7 +33,7 @@ enum class StillLinks {
 };
 
 // The report as one HTML page: file name, duration, date, then a table of every note in time order with its
-// time, its text (line breaks kept) and its still. Every text is escaped.
+// time, its timecode when the file has its own, its text (line breaks kept) and its still. Every text is escaped.
 QString reviewReportMarkup(const ReviewReport &report, StillLinks links);
 
 // The self-contained HTML file: the page with its stills embedded, UTF-8.

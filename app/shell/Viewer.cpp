@@ -28,7 +28,7 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
       notesActions(notes, transport, jobs, status, dialogSeam, exports),
       effectsActions(effects, transport, jobs, status, exports),
       speechActions(speech, transport, jobs, status, exports, effectsActions),
-      reportActions(transport, jobs, exports, effectsActions),
+      reportActions(transport, jobs, exports),
       window(std::make_unique<MainWindow>(seekRange, notes, speech)),
       inspector(window->inspector)
 {

@@ -69,3 +69,25 @@ TEST(SourceTimecode, TheTransportLabelAndGoToTimeUseIt)
     EXPECT_EQ(transportTimecode(60100, ntsc, *drop), "00:01:00;03 · #1801");
     EXPECT_EQ(parseGoToTime("00:01:00;02", ntsc, 100000, *drop), 60060);
 }
+
+TEST(SourceTimecode, AnExportAtAnotherRateKeepsTheStartLabel)
+{
+    struct Case {
+        const char *start;
+        EditRate from;
+        EditRate to;
+        const char *label; // of the first frame at `to`
+    };
+    const Case cases[] = {
+        {"01:00:00:00", pal, {24, 1}, "01:00:00:00"},
+        {"10:20:30:12", pal, {24, 1}, "10:20:30:11"}, // frames scaled to the shorter second
+        {"00:00:59;28", ntsc, ntsc60, "00:00:59;56"},
+        {"00:01:00;02", ntsc, {30, 1}, "00:01:00:02"}, // drop-frame only where the rate has it
+        {"00:01:00;02", ntsc, ntsc, "00:01:00;02"},
+    };
+    for (const Case &c : cases) {
+        const auto source = parseSourceTimecode(c.start, c.from);
+        ASSERT_TRUE(source) << c.start;
+        EXPECT_EQ(frameLabel(0, c.to, sourceTimecodeAt(*source, c.from, c.to)), c.label) << c.start;
+    }
+}

@@ -237,6 +237,67 @@ TEST_F(Exported, FcpxmlIsWellFormedAndHoldsEveryMarkerAtItsRationalTime)
     }
 }
 
+// A file with its own start timecode: every export names the note's frame by it, as each format's reader expects.
+TEST_F(Exported, TheFilesOwnTimecodeIsWhereEveryExportCounts)
+{
+    struct Case {
+        EditRate rate;
+        SourceTimecode source;
+        qint64 ms;
+        const char *label;    // the note's frame in the file's timecode: CSV and the EDL's source columns
+        const char *next;     // the frame after it
+        const char *fcm;
+        const char *record;   // the EDL's record in, from the 01:00:00:00 timeline
+        const char *assetStart; // FCPXML: the asset and clip start at the file's first frame
+        const char *marker;     // and the marker lies in the clip's source time
+        const char *tcFormat;
+    };
+    const Case cases[] = {
+        // 10:20:30:12 at 25 fps; 1,020 ms is 25.5 frames, which round to 26.
+        {fps25, {930762, false}, 1020, "10:20:31:13", "10:20:31:14", "FCM: NON-DROP FRAME", "01:00:01:01",
+         "930762/25s", "930788/25s", "NDF"},
+        // 00:00:59;28 drop-frame: two frames on, the labels ;00 and ;01 of minute 1 are skipped.
+        {fps2997, {1798, true}, 67, "00:01:00;02", "00:01:00;03", "FCM: DROP FRAME", "01:00:00;02",
+         "1799798/30000s", "1801800/30000s", "DF"},
+    };
+    for (const Case &c : cases) {
+        const ReviewNotes notes{{QUuid(), c.ms, "n"}};
+        const QString csv = save("tc.csv", ReviewExport::notesCsv(notes, c.rate, c.source));
+        const auto rows = run("python3", {"-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1], "
+                                                "encoding='utf-8-sig', newline='')))[1][2])",
+                                          csv});
+        EXPECT_EQ(rows.out.trimmed(), c.label);
+
+        const QStringList edl = QString::fromUtf8(ReviewExport::resolveMarkersEdl(notes, c.rate, "t",
+                                                                                  ReviewExport::defaultTimelineStart,
+                                                                                  c.source))
+                                    .split("\r\n");
+        ASSERT_GT(edl.size(), 3);
+        EXPECT_EQ(edl[1], c.fcm);
+        EXPECT_EQ(edl[3].split(' ', Qt::SkipEmptyParts).mid(4, 3), QStringList({c.label, c.next, c.record}));
+
+        const ReviewExport::FcpxmlMedia media{"/m.mov", 8000, 0, 0, true, true};
+        QXmlStreamReader xml(ReviewExport::finalCutMarkers(notes, c.rate, media, c.source));
+        QStringList starts, formats;
+        QString marker;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = xml.attributes();
+            if (xml.name() == u"asset" || xml.name() == u"asset-clip")
+                starts.append(a.value("start").toString());
+            if (a.hasAttribute("tcFormat"))
+                formats.append(a.value("tcFormat").toString());
+            if (xml.name() == u"marker")
+                marker = a.value("start").toString();
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(starts, QStringList({c.assetStart, c.assetStart}));
+        EXPECT_EQ(marker, c.marker);
+        EXPECT_EQ(formats, QStringList({c.tcFormat, c.tcFormat}));
+    }
+}
+
 namespace {
 struct Cue {
     double start;

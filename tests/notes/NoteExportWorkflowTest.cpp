@@ -208,3 +208,24 @@ TEST_F(Workflow, SoundHasAReportWithoutStills)
     EXPECT_EQ(run("xmllint", {"--html", "--xpath", "count(//img)", path}), "0");
     EXPECT_TRUE(testsupport::readAll(path).contains("breath"));
 }
+
+// The file's own timecode reaches the exports from the open media, also at a rate other than its own.
+TEST_F(Workflow, ExportsCountFromTheFilesOwnTimecode)
+{
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("facts/timecode.mov")); // 01:00:00:00 at 25 fps
+    ASSERT_NO_FATAL_FAILURE(openCopy(clip, "graded.mov"));
+    showNotes({{QUuid::createUuid(), 520, "a"}});
+    const QString csv = temp.filePath("tc.csv");
+    h->answerSave(csv);
+    h->answerAlert({0, 1, {}}); // 24 fps: frame 12
+    exportAs("CSV (.csv)");
+    EXPECT_EQ(run("python3", {"-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', "
+                                    "newline='')))[1][2])",
+                              csv}),
+              "01:00:00:12");
+    const QString page = temp.filePath("tc.html");
+    h->answerSave(page);
+    exportAs("Review Report (.html)");
+    EXPECT_EQ(run("xmllint", {"--html", "--xpath", "string(//table[@class='notes']//tr[2]/td[2])", page}),
+              "01:00:00:13");
+}

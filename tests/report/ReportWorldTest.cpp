@@ -1,8 +1,9 @@
+#include "common/FrameClock.h"
 #include "report/ReportStills.h"
 #include "report/ReviewReportPdf.h"
 #include "tools/JobErrors.h"
-#include "tools/ScratchFiles.h"
 
+#include "shell/FrameReader.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -18,27 +19,17 @@ protected:
     static QString video() { return testsupport::testMedia("report/-a 'clip' é.mp4").value_or(QString()); }
     static QString audio() { return testsupport::testMedia("report/talk.mkv").value_or(QString()); }
 
-    // The system's scratch files, remembering the directories made.
-    QStringList made;
-    ScratchFiles files()
-    {
-        ScratchFiles files = systemScratchFiles();
-        files.makeScratchDirectory = [this, make = files.makeScratchDirectory](const QString &parent) {
-            made.append(make(parent));
-            return made.last();
-        };
-        return files;
-    }
+    static constexpr EditRate fps25{25, 1};
 
     const ReviewNote first{QUuid::createUuid(), 0, "opening"}, second{QUuid::createUuid(), 1000, "second"},
         again{QUuid::createUuid(), 1000, "again"}, late{QUuid::createUuid(), 5000, "past the end"};
 };
 } // namespace
 
-TEST_F(ReportWorld, GrabsOneStillPerNoteTimeAndCleansUp)
+TEST_F(ReportWorld, GrabsOneStillPerNoteTime)
 {
     RenderJob job;
-    const auto stills = grabStills("/usr/bin/ffmpeg", video(), {late, second, first, again}, job, files());
+    const auto stills = grabStills(video(), fps25, {late, second, first, again}, job);
     ASSERT_EQ(stills.size(), 3);
     EXPECT_FALSE(stills.contains(late.id));
     EXPECT_EQ(stills[second.id], stills[again.id]);
@@ -47,25 +38,48 @@ TEST_F(ReportWorld, GrabsOneStillPerNoteTimeAndCleansUp)
         const QImage image = QImage::fromData(jpeg, "JPEG");
         EXPECT_EQ(image.size(), QSize(320, 240));
     }
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(made[0]));
 }
 
-TEST_F(ReportWorld, CancelledOrFailedGrabsThrowAndCleanUp)
+// The still is the frame on screen when the note was marked: note times are the starts of frames, in whole
+// milliseconds, as the transport names them.
+TEST_F(ReportWorld, EachStillIsTheFrameTheNoteNames)
+{
+    struct Case {
+        const char *clip;
+        std::optional<EditRate> rate;
+        int frames;
+    };
+    for (const Case &c : {Case{"frames/frames-bframes.mp4", fps25, 200}, Case{"frames/frames-bframes.mp4", {}, 200},
+                          Case{"frames/frames-30fps.mkv", EditRate{30, 1}, 240}}) {
+        OV_REQUIRE_MEDIA(clip, testsupport::testMedia(c.clip));
+        const EditRate rate = c.rate.value_or(fps25);
+        ReviewNotes notes;
+        const QList<int> shown{137, 0, 1, 59, 60, 61, 13, c.frames - 1};
+        for (const int n : shown)
+            notes.append({QUuid::createUuid(), frameTimeMs(n, rate), QString::number(n)});
+        const ReviewNote beyond{QUuid::createUuid(), frameTimeMs(c.frames, rate), "after the last frame"};
+        notes.append(beyond);
+        RenderJob job;
+        const auto stills = grabStills(clip, c.rate, notes, job);
+        EXPECT_FALSE(stills.contains(beyond.id)) << c.clip;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(numberedclip::frameIndex(QImage::fromData(stills.value(notes[i].id), "JPEG")), shown[i])
+                << c.clip << " at " << notes[i].time << " ms" << (c.rate ? "" : " without a rate");
+    }
+}
+
+TEST_F(ReportWorld, CancelledOrFailedGrabsThrow)
 {
     RenderJob cancelled;
     cancelled.cancelled = true;
-    EXPECT_THROW(grabStills("/usr/bin/ffmpeg", video(), {first}, cancelled, files()), CancellationError);
+    EXPECT_THROW(grabStills(video(), fps25, {first}, cancelled), CancellationError);
     RenderJob job;
     try {
-        grabStills("/usr/bin/ffmpeg", audio(), {first}, job, files());
+        grabStills(audio(), std::nullopt, {first}, job);
         ADD_FAILURE() << "a file without a picture gave stills";
     } catch (const ReviewError &e) {
         EXPECT_FALSE(e.message.isEmpty());
     }
-    ASSERT_EQ(made.size(), 2);
-    for (const QString &directory : made)
-        EXPECT_FALSE(QFileInfo::exists(directory)) << directory.toStdString();
 }
 
 TEST_F(ReportWorld, PdfHoldsEveryNoteAndItsStills)
@@ -78,7 +92,7 @@ TEST_F(ReportWorld, PdfHoldsEveryNoteAndItsStills)
     report.notes = {late, second, first,
                     {QUuid::createUuid(), 1500, "quote \" </td><script>x</script> & &amp;\nsecond line"},
                     {QUuid::createUuid(), 1600, "RTL שלום | emoji 😀"}};
-    report.stills = grabStills("/usr/bin/ffmpeg", video(), report.notes, job, files());
+    report.stills = grabStills(video(), fps25, report.notes, job);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
     ASSERT_TRUE(testsupport::writeAll(pdf, reviewReportPdf(report)));
