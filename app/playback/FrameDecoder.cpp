@@ -20,6 +20,9 @@ struct FrameDecoder::Handles {
     std::optional<qint64> lastTime;
     // The last frame a run handed over, while the decoder can go on from it (no seek since, not at the end).
     std::optional<DecodedFrame> runEnd;
+    // A packet or frame failed to decode since the last key frame: the frames after it may be built on a broken
+    // picture, so none is shown until the next key frame.
+    bool damaged = false;
 
     qint64 toUs(qint64 pts) const { return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000}); }
     qint64 toPts(qint64 us) const { return av_rescale_q(us, AVRational{1, 1000000}, timeBase) + firstPts; }
@@ -86,6 +89,7 @@ std::optional<DecodedFrame> FrameDecoder::frameAt(
         if (av_seek_frame(format, h->stream, h->toPts(std::max<qint64>(timeUs, 0)), AVSEEK_FLAG_BACKWARD) < 0)
             av_seek_frame(format, h->stream, h->firstPts, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec);
+        h->damaged = false; // decoding starts again at a key frame
     }
     h->runEnd.reset();
     bool draining = false;
@@ -99,8 +103,8 @@ std::optional<DecodedFrame> FrameDecoder::frameAt(
                 avcodec_send_packet(codec, nullptr);
             } else {
                 const bool ours = h->packet->stream_index == h->stream;
-                if (ours)
-                    avcodec_send_packet(codec, h->packet.get());
+                if (ours && avcodec_send_packet(codec, h->packet.get()) < 0)
+                    h->damaged = true;
                 av_packet_unref(h->packet.get());
                 if (!ours)
                     continue;
@@ -117,9 +121,18 @@ std::optional<DecodedFrame> FrameDecoder::frameAt(
                 break; // wants more input
             if (got < 0) {
                 // A damaged frame: the nearest good one serves; at the end there is nothing more to come.
+                h->damaged = true;
                 if (draining)
                     return shown;
                 break;
+            }
+            if (h->frame->key_frame)
+                h->damaged = false;
+            if (h->frame->decode_error_flags || (h->frame->flags & AV_FRAME_FLAG_CORRUPT))
+                h->damaged = true;
+            if (h->damaged) {
+                av_frame_unref(h->frame.get()); // the frame on screen stays the last good one
+                continue;
             }
             const qint64 pts = h->frame->best_effort_timestamp;
             DecodedFrame frame{pts == AV_NOPTS_VALUE ? 0 : h->toUs(pts), h->convert(h->frame.get())};
