@@ -4,9 +4,9 @@
 //   2. latency from a frame-step key press to the new frame on screen (median and worst of 50), and how often
 //      the timecode label named another frame than the one on screen;
 //   3. latency from "Jump" to the note's frame on screen (median and worst of 20);
-//   4. the memory the decoded frames around the playhead take.
-// The clips: 30 s at 25 and 60 fps with key frames 12 apart, and 60 s of 1440x1080 at 25 fps as encoders write
-// by default (key frames up to 250 apart, B-frames) in MP4.
+//   4. the memory the decoded frames around the playhead take, and at the end the run's peak memory.
+// The clips: 30 s at 25 and 60 fps with key frames 12 apart, 60 s of 1440x1080 at 25 fps as encoders write
+// by default (key frames up to 250 apart, B-frames) in MP4, and 16 s of 3840x2160 HEVC at 25 fps, likewise.
 #include "FrameReader.h"
 #include "ViewerHarness.h"
 #include "support/TestSupport.h"
@@ -28,15 +28,16 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-// Milliseconds until the surface shows `frame`; -1 after 3 s.
-double untilShown(ViewerHarness &h, int frame, const QElapsedTimer &since)
+// Milliseconds until the surface shows `frame`; -1 after 10 s.
+double untilShown(ViewerHarness &h, int frame, const QElapsedTimer &since, QSize shape)
 {
-    while (since.elapsed() < 3000) {
-        if (numberedclip::shownFrame(probe(h).surface) == frame)
+    while (since.elapsed() < 10000) {
+        if (numberedclip::shownFrame(probe(h).surface, shape) == frame)
             return double(since.nsecsElapsed()) / 1e6;
         QTest::qWait(2);
     }
@@ -64,19 +65,28 @@ int main(int argc, char **argv)
     struct Clip {
         int fps;
         QString name;
-        QStringList extra; // FFmpeg arguments after the numbered clip's own
+        QString file;
+        QStringList arguments; // FFmpeg's, before the output path
         int seconds;
+        QSize shape = {numberedclip::width, numberedclip::height}; // the picture's, when scaled to another shape
     };
     const Clip clips[] = {
-        {25, "25 fps", {}, 30},
-        {60, "60 fps", {}, 30},
-        {25, "1080p long-GOP MP4", {"-vf", "scale=1440:1080:flags=neighbor", "-g", "250", "-bf", "3"}, 60},
+        {25, "25 fps", "25.mkv", numberedclip::recipe(25, 30), 30},
+        {60, "60 fps", "60.mkv", numberedclip::recipe(60, 30), 30},
+        {25, "1080p long-GOP MP4", "1080p.mp4",
+         numberedclip::recipe(25, 60) + QStringList{"-vf", "scale=1440:1080:flags=neighbor", "-g", "250", "-bf", "3"}, 60},
+        // The encoder's own key frame spacing (250) and B-frames.
+        {25, "4K HEVC MP4", "2160p.mp4",
+         numberedclip::source("25", 16)
+             + QStringList{"-vf", "scale=3840:2160:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libx265", "-preset",
+                           "ultrafast", "-x265-params", "log-level=error", "-tag:v", "hvc1"},
+         16, {3840, 2160}},
     };
     for (const Clip &c : clips) {
         const int fps = c.fps;
         const EditRate rate{fps, 1};
-        const QString clip = dir.filePath(c.name + (c.extra.isEmpty() ? ".mkv" : ".mp4"));
-        if (!testsupport::ffmpeg(numberedclip::recipe(fps, c.seconds) + c.extra + QStringList{clip})) {
+        const QString clip = dir.filePath(c.file);
+        if (!testsupport::ffmpeg(c.arguments + QStringList{clip})) {
             std::fprintf(stderr, "FFmpeg could not make the %s clip\n", qPrintable(c.name));
             return 1;
         }
@@ -84,6 +94,7 @@ int main(int argc, char **argv)
         ViewerHarness h;
         probe(h).window->move(0, 0);
         h->openMedia(clip);
+        const auto shownFrame = [&] { return numberedclip::shownFrame(probe(h).surface, c.shape); };
         if (!ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate(); })) {
             std::fprintf(stderr, "the clip did not play\n");
             return 1;
@@ -97,12 +108,12 @@ int main(int argc, char **argv)
             // The picture as the pause first leaves it, before the frame is held.
             ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 3000);
             QTest::qWait(60);
-            const int paused = numberedclip::shownFrame(probe(h).surface);
+            const int paused = shownFrame();
             ViewerHarness::waitFor([&] { return !probe(h).transport.markPending(); }, 4000);
             // The held frame on screen, once it has arrived (or what shows after 1.5 s).
             const int marked = int(frameShowingAt(probe(h).notes.draft()->time, rate));
             int shown = -1;
-            ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface)) == marked; }, 1500);
+            ViewerHarness::waitFor([&] { return (shown = shownFrame()) == marked; }, 1500);
             if (shown < 0 || paused < 0) {
                 ++unread;
             } else {
@@ -123,8 +134,8 @@ int main(int argc, char **argv)
         h->seekToTime(frameTimeMs(300, rate));
         // Held, not merely passing by: a jump from playing shows its frame only after the pause settles.
         ViewerHarness::waitFor([&] {
-            return probe(h).transport.heldTime() == frameTimeMs(300, rate) && numberedclip::shownFrame(probe(h).surface) == 300;
-        }, 3000);
+            return probe(h).transport.heldTime() == frameTimeMs(300, rate) && shownFrame() == 300;
+        }, 10000);
         std::vector<double> steps;
         int frame = 300;
         int labelOff = 0;
@@ -135,7 +146,7 @@ int main(int argc, char **argv)
             QElapsedTimer since;
             since.start();
             QTest::keyClick(probe(h).toggle, forward ? Qt::Key_Right : Qt::Key_Left);
-            steps.push_back(untilShown(h, frame, since));
+            steps.push_back(untilShown(h, frame, since, c.shape));
             // Read at the same moment as the picture.
             if (!probe(h).timecode->text().endsWith(QString("#%1").arg(frame)))
                 ++labelOff;
@@ -151,7 +162,7 @@ int main(int argc, char **argv)
         // Jumps to notes spread over the clip, alternating from playing and from paused.
         ReviewNotes notes;
         for (int i = 0; i < 20; ++i)
-            notes.append({QUuid::createUuid(), frameTimeMs(int(random.bounded(fps * 28)), rate), "note"});
+            notes.append({QUuid::createUuid(), frameTimeMs(int(random.bounded(fps * std::min(28, c.seconds - 2))), rate), "note"});
         sortNotes(notes);
         probe(h).notes.setNotes(notes);
         std::vector<double> jumps;
@@ -165,16 +176,19 @@ int main(int argc, char **argv)
             QElapsedTimer since;
             since.start();
             h->jumpToNote();
-            jumps.push_back(untilShown(h, int(frameShowingAt(notes[i].time, rate)), since));
+            jumps.push_back(untilShown(h, int(frameShowingAt(notes[i].time, rate)), since, c.shape));
             if (jumps.back() < 0)
                 std::printf("  jump %d to frame %lld (from %s) showed frame %d, held %lld\n", i,
                             static_cast<long long>(frameShowingAt(notes[i].time, rate)), i % 2 == 0 ? "playing" : "paused",
-                            numberedclip::shownFrame(probe(h).surface),
+                            shownFrame(),
                             static_cast<long long>(probe(h).transport.heldTime() ? frameShowingAt(*probe(h).transport.heldTime(), rate) : -1));
         }
         printFigures(qPrintable(c.name + ": Jump to note's frame on screen"), jumps);
         std::printf("%s: decoded frames kept around the playhead: %.1f MB\n", label.constData(),
                     double(probe(h).transport.cachedPictureBytes()) / (1 << 20));
     }
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::printf("peak memory of the whole run: %.0f MB\n", double(usage.ru_maxrss) / 1024);
     return 0;
 }

@@ -21,9 +21,12 @@ struct FrameDecoder::Handles {
     // The last frame a run handed over, while the decoder can go on from it (no seek since, not at the end).
     std::optional<DecodedFrame> runEnd;
     bool draining = false; // the file has been read to its end
+    // A packet or frame failed to decode since the last key frame: the frames after it may be built on a broken
+    // picture, so none is shown until the next key frame.
+    bool damaged = false;
 
     void seekBefore(qint64 timeUs);
-    // The next frame in presentation order from where decoding stands; nothing at the end.
+    // The next good frame in presentation order from where decoding stands; nothing at the end.
     std::optional<DecodedFrame> next();
 
     qint64 toUs(qint64 pts) const { return av_rescale_q(pts - firstPts, timeBase, AVRational{1, 1000000}); }
@@ -91,6 +94,7 @@ void FrameDecoder::Handles::seekBefore(qint64 timeUs)
         av_seek_frame(format.get(), stream, firstPts, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec.get());
     draining = false;
+    damaged = false; // decoding starts again at a key frame
     runEnd.reset();
 }
 
@@ -99,6 +103,14 @@ std::optional<DecodedFrame> FrameDecoder::Handles::next()
     while (true) {
         const int got = avcodec_receive_frame(codec.get(), frame.get());
         if (got == 0) {
+            if (frame->key_frame)
+                damaged = false;
+            if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT))
+                damaged = true;
+            if (damaged) {
+                av_frame_unref(frame.get()); // the frame on screen stays the last good one
+                continue;
+            }
             const qint64 pts = frame->best_effort_timestamp;
             DecodedFrame decoded{pts == AV_NOPTS_VALUE ? 0 : toUs(pts), convert(frame.get())};
             av_frame_unref(frame.get());
@@ -107,6 +119,8 @@ std::optional<DecodedFrame> FrameDecoder::Handles::next()
             return decoded;
         }
         // At the end there is nothing more to come; a damaged frame is passed over, so the nearest good one serves.
+        if (got != AVERROR_EOF && got != AVERROR(EAGAIN))
+            damaged = true;
         if (got == AVERROR_EOF || draining)
             return std::nullopt;
         while (true) {
@@ -116,8 +130,8 @@ std::optional<DecodedFrame> FrameDecoder::Handles::next()
                 break;
             }
             const bool ours = packet->stream_index == stream;
-            if (ours)
-                avcodec_send_packet(codec.get(), packet.get());
+            if (ours && avcodec_send_packet(codec.get(), packet.get()) < 0)
+                damaged = true;
             av_packet_unref(packet.get());
             if (ours)
                 break;

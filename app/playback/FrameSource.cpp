@@ -4,6 +4,7 @@
 #include "playback/FrameStarts.h"
 
 #include <QMetaObject>
+#include <deque>
 
 FrameSource::FrameSource(qint64 budgetBytes, QObject *parent)
     : QObject(parent), cache(budgetBytes), worker([this] { run(); })
@@ -97,6 +98,7 @@ void FrameSource::run()
             start = cache.stepFrom(at, 0).value_or(at);
         } else if (decoder) {
             // Decoding runs unlocked, so a newer request can arrive meanwhile; the frames go into the cache.
+            const qint64 budget = cache.budgetBytes();
             guard.unlock();
             if (scrubbing && !decoder->goesOn(at)) {
                 if (const auto key = decoder->keyFrameAt(at)) {
@@ -107,10 +109,23 @@ void FrameSource::run()
                     }
                 }
             }
-            std::vector<std::tuple<qint64, QImage, std::optional<qint64>>> run;
-            // A few frames past the one asked for, so the next steps forward find theirs in the cache.
+            std::deque<std::tuple<qint64, QImage, std::optional<qint64>>> run;
+            qint64 runBytes = 0;
+            // A few frames past the one asked for, so the next steps forward find theirs in the cache. A run from
+            // a key frame far back would hold hundreds of pictures (gigabytes at 4K): it keeps only what fits in
+            // the cache, dropping the end farther from the playhead as the cache would.
             const auto frame = decoder->frameAt(
-                at, [&](const DecodedFrame &f, std::optional<qint64> previous) { run.emplace_back(f.timeUs, f.image, previous); },
+                at,
+                [&](const DecodedFrame &f, std::optional<qint64> previous) {
+                    run.emplace_back(f.timeUs, f.image, previous);
+                    runBytes += f.image.sizeInBytes();
+                    while (runBytes > budget && run.size() > 1) {
+                        const bool backFarther = std::get<qint64>(run.back()) - at > at - std::get<qint64>(run.front());
+                        auto &far = backFarther ? run.back() : run.front();
+                        runBytes -= std::get<QImage>(far).sizeInBytes();
+                        backFarther ? run.pop_back() : run.pop_front();
+                    }
+                },
                 stepsAhead, [this, scrubbing] { return scrubbing && newer; });
             guard.lock();
             if (pathChanged)

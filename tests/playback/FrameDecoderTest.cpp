@@ -4,6 +4,8 @@
 #include "shell/FrameReader.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <set>
@@ -90,6 +92,44 @@ TEST(FrameDecoder, StepsOnFromItsLastRunAndDecodesAheadWhenAsked)
     const auto after = decoder->frameAt(6'500'000);
     ASSERT_TRUE(after);
     EXPECT_EQ(numberedclip::frameIndex(after->image), 162);
+}
+
+TEST(FrameDecoder, ADamagedStretchShowsTheLastGoodFrameBeforeIt)
+{
+    OV_REQUIRE_MEDIA(clip, testsupport::testMedia("frames/frames-bframes.mp4")); // 200 frames, key frames 60 apart
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath("damaged.mp4");
+    ASSERT_TRUE(QFile::copy(clip, damaged));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    // Junk over a few packets in the middle of the picture data (the index is at the front), inside the key
+    // frames' group at 60.
+    QByteArray junk(2000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 7919 + 13) & 0xff);
+    ASSERT_TRUE(file.seek(file.size() / 2));
+    ASSERT_EQ(file.write(junk), junk.size());
+    file.close();
+
+    const auto decoder = FrameDecoder::open(damaged);
+    ASSERT_TRUE(decoder);
+    int replaced = 0;
+    // Forward in steps, then backwards (a seek to the key frame for each).
+    for (const int order : {1, -1}) {
+        for (int i = 0; i < 200; ++i) {
+            const int n = order > 0 ? i : 199 - i;
+            const auto frame = decoder->frameAt(n * 40'000 + 20'000);
+            ASSERT_TRUE(frame) << "#" << n;
+            const int at = int(frame->timeUs / 40'000);
+            EXPECT_EQ(numberedclip::frameIndex(frame->image), at) << "#" << n << ": a broken picture was shown";
+            if (n < 60 || n >= 120)
+                EXPECT_EQ(at, n) << "outside the damaged group, every frame is its own";
+            else
+                EXPECT_TRUE(at <= n && at >= 60) << "#" << n << " showed #" << at;
+            replaced += at != n;
+        }
+    }
+    EXPECT_GT(replaced, 0) << "the junk damaged no frame";
 }
 
 TEST(FrameDecoder, WhatHasNoPictureHasNoDecoder)

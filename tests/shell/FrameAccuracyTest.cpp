@@ -12,29 +12,54 @@
 
 namespace {
 
-// 8 s of the numbered clip at `fps`, from the test-media fixture; empty when absent.
-QString clip(int fps)
-{
-    return testsupport::testMedia(QStringLiteral("frames/frames-%1fps.mkv").arg(fps)).value_or(QString());
-}
+// The numbered clips of the test-media fixture, one container × codec × rate × sound each.
+struct Row {
+    const char *clip;
+    EditRate rate;
+    int seconds;
+    QSize shape = {numberedclip::width, numberedclip::height};
+    int settleMs = 3000; // a 4K picture takes the player and our decoder far longer on a busy machine
 
-// Opens the clip at `fps` playing; false when it does not come up.
-bool openPlaying(ViewerHarness &h, const QString &path)
+    // Frames in the clip: FFmpeg's source makes the last one start before the end.
+    int frames() const { return int((seconds * rate.numerator + rate.denominator - 1) / rate.denominator); }
+    std::string name() const { return clip; }
+};
+
+const Row rows[] = {
+    {"frames/frames-25fps.mkv", {25, 1}, 8},
+    {"frames/frames-60fps.mkv", {60, 1}, 8},
+    {"frames/frames-24fps.mkv", {24, 1}, 8},
+    {"frames/frames-30fps.mkv", {30, 1}, 8},
+    // B-frames and key frames 60 apart, where the player's own precise seeks land early.
+    {"frames/frames-bframes.mp4", {25, 1}, 8},
+    {"frames/h264-aac-29.97fps.mov", {30000, 1001}, 8},
+    {"frames/vp9-opus-50fps.webm", {50, 1}, 8},
+    {"frames/hevc-aac-23.976fps.mp4", {24000, 1001}, 8},
+    {"frames/hevc-2160p-25fps.mp4", {25, 1}, 4, {3840, 2160}, 10000},
+};
+
+// Opens the clip playing; false when it does not come up. `shape`: the clip's size when not the grid's own.
+bool openPlaying(ViewerHarness &h, const QString &path, QSize shape = {numberedclip::width, numberedclip::height})
 {
     probe(h).window->move(0, 0);
     h->openMedia(path);
     return ViewerHarness::waitFor([&] {
-        return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate() && numberedclip::shownFrame(probe(h).surface) >= 0;
+        return h.playerState() == PlayerState::Playing && probe(h).transport.frameRate()
+               && numberedclip::shownFrame(probe(h).surface, shape) >= 0;
     });
 }
 
-// Waits until the surface shows `frame` (and keeps showing it); returns what it shows last.
-int settledFrame(ViewerHarness &h, int frame)
+// Waits until our decoder's picture of the held frame is up and the surface shows `frame` (and keeps showing
+// it); returns what it shows last. Until then the player's own picture shows, which a slow precise seek (4K) may
+// still be moving through.
+int settledFrame(ViewerHarness &h, int frame, QSize shape = {numberedclip::width, numberedclip::height}, int timeoutMs = 3000)
 {
+    const Transport &transport = probe(h).transport;
+    ViewerHarness::waitFor([&] { return transport.pictureTime() && transport.pictureTime() == transport.heldTime(); }, timeoutMs);
     int shown = -1;
-    ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface)) == frame; }, 3000);
+    ViewerHarness::waitFor([&] { return (shown = numberedclip::shownFrame(probe(h).surface, shape)) == frame; }, timeoutMs);
     ViewerHarness::runTicks(1);
-    return numberedclip::shownFrame(probe(h).surface);
+    return numberedclip::shownFrame(probe(h).surface, shape);
 }
 
 } // namespace
@@ -42,12 +67,12 @@ int settledFrame(ViewerHarness &h, int frame)
 TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
 {
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
-    for (const int fps : {25, 60, 24, 30}) {
-        const QString path = clip(fps);
-        ASSERT_FALSE(path.isEmpty()) << "the test-media fixture made no clip at " << fps << " fps";
+    for (const Row &row : rows) {
+        OV_REQUIRE_MEDIA(path, testsupport::testMedia(row.clip));
+        const EditRate rate = row.rate;
         ViewerHarness h;
-        ASSERT_TRUE(openPlaying(h, path)) << fps << " fps";
-        EXPECT_EQ(*probe(h).transport.frameRate(), (EditRate{fps, 1}));
+        ASSERT_TRUE(openPlaying(h, path, row.shape)) << row.name();
+        EXPECT_EQ(*probe(h).transport.frameRate(), rate) << row.name();
         for (const int playMs : {450, 900, 1300}) {
             QTest::qWait(playMs);
             h->markTime();
@@ -55,12 +80,13 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
             ASSERT_TRUE(ViewerHarness::waitFor([&] { return !probe(h).transport.markPending() && h.playerState() == PlayerState::Paused; }, 4000));
             const qint64 marked = probe(h).notes.draft()->time;
             EXPECT_EQ(atOnce, marked);
-            const int frame = int(frameShowingAt(marked, EditRate{fps, 1}));
-            EXPECT_EQ(marked, frameTimeMs(frame, EditRate{fps, 1})) << "a mark is a frame's start";
-            EXPECT_EQ(settledFrame(h, frame), frame) << fps << " fps, mark at " << marked << " ms, state "
+            const int frame = int(frameShowingAt(marked, rate));
+            EXPECT_EQ(marked, frameTimeMs(frame, rate)) << "a mark is a frame's start";
+            EXPECT_EQ(settledFrame(h, frame, row.shape, row.settleMs), frame) << row.name() << ", mark at " << marked << " ms, state "
                                                      << int(h.playerState()) << ", player time " << h.playerTime();
             EXPECT_TRUE(probe(h).inspector->draft->text().startsWith("Note at "));
-            EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(frame))) << probe(h).timecode->text().toStdString();
+            EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(frame)))
+                << row.name() << ": " << probe(h).timecode->text().toStdString();
             h->togglePlay();
             ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Playing; }, 3000));
         }
@@ -70,27 +96,26 @@ TEST(FrameAccuracy, MarkTakesTheFrameOnScreenOncePaused)
 TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
 {
     ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
-    // Small Matroska clips with key frames close together, and an MP4 as encoders write it by default (B-frames,
-    // key frames 60 frames apart), where the player's own precise seeks land early.
-    const std::pair<int, QString> clips[] = {
-        {25, clip(25)}, {60, clip(60)}, {25, testsupport::testMedia("frames/frames-bframes.mp4").value_or(QString())}};
-    for (const auto &[fps, path] : clips) {
-        const EditRate rate{fps, 1};
+    for (const Row &row : rows) {
+        OV_REQUIRE_MEDIA(path, testsupport::testMedia(row.clip));
+        const EditRate rate = row.rate;
+        const int frames = row.frames();
         ViewerHarness h;
-        ASSERT_TRUE(openPlaying(h, path)) << path.toStdString();
-        // Notes at frames 40 and 150, stored at times inside those frames (as older marks were).
-        const QUuid early = QUuid::createUuid();
-        probe(h).notes.setNotes({{early, frameTimeMs(40, rate) + 3, "early"},
-                                      {QUuid::createUuid(), frameTimeMs(150, rate) + 1, "late"}});
+        ASSERT_TRUE(openPlaying(h, path, row.shape)) << row.name();
+        // Notes a fifth and three quarters in (frames 40 and 150 of 200), stored at times inside those frames (as
+        // older marks were).
+        const int early = frames / 5, late = frames * 3 / 4;
+        probe(h).notes.setNotes({{QUuid::createUuid(), frameTimeMs(early, rate) + 3, "early"},
+                                 {QUuid::createUuid(), frameTimeMs(late, rate) + 1, "late"}});
         struct Step {
             const char *what;
             std::function<void()> act;
             int frame;
         };
         const auto stepBy = [&](int n) { return [&h, n] { h->stepFrames(n); }; };
-        const auto jumpTo = [&](int row) {
-            return [&h, row] {
-                probe(h).inspector->notesTable->selectRow(row);
+        const auto jumpTo = [&](int note) {
+            return [&h, note] {
+                probe(h).inspector->notesTable->selectRow(note);
                 h->jumpToNote();
             };
         };
@@ -100,13 +125,17 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
                 h->goToTime();
             };
         };
+        // Timecode counts whole frames a second (30 at 29.97); the clock form names the frame begun by then.
+        const qint64 base = timecodeBase(rate);
+        const int tcSecond = row.seconds / 4;
+        const int atOneAndAHalf = int(1500 * rate.numerator / (1000 * rate.denominator));
         const Step steps[] = {
-            {"jump to the late note while playing", jumpTo(1), 150},
-            {"step forward", stepBy(1), 151},
-            {"step forward again", stepBy(1), 152},
-            {"step back", stepBy(-1), 151},
-            {"jump to the early note while paused", jumpTo(0), 40},
-            {"step back", stepBy(-1), 39},
+            {"jump to the late note while playing", jumpTo(1), late},
+            {"step forward", stepBy(1), late + 1},
+            {"step forward again", stepBy(1), late + 2},
+            {"step back", stepBy(-1), late + 1},
+            {"jump to the early note while paused", jumpTo(0), early},
+            {"step back", stepBy(-1), early - 1},
             {"a jump while playing, then another as soon as its pause lands",
              [&] {
                  h->togglePlay();
@@ -116,23 +145,28 @@ TEST(FrameAccuracy, StepsJumpsAndGoToShowTheirFrame)
                  ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused; }, 1000);
                  jumpTo(0)();
              },
-             40},
-            {"go to a frame number", goTo("#123"), 123},
-            {"go to a timecode", goTo(QString("00:00:02:%1").arg(fps / 5, 2, 10, QChar('0'))), 2 * fps + fps / 5},
-            {"go to seconds", goTo("1.5"), fps * 3 / 2},
-            {"go to junk does nothing", goTo("soon"), fps * 3 / 2},
-            {"step back from the first frame stays", [&] { h->seekToTime(0); h->stepFrames(-1); }, 0},
+             early},
+            {"go to a frame number", goTo(QString("#%1").arg(frames * 123 / 200)), frames * 123 / 200},
+            {"go to a timecode", goTo(QString("00:00:%1:%2").arg(tcSecond, 2, 10, QChar('0')).arg(base / 5, 2, 10, QChar('0'))),
+             int(tcSecond * base + base / 5)},
+            {"go to seconds", goTo("1.5"), atOneAndAHalf},
+            {"go to junk does nothing", goTo("soon"), atOneAndAHalf},
+            {"End shows the last frame", [&] { h->runCommand(CommandId::End); }, frames - 1},
+            {"step forward at the last frame stays", stepBy(1), frames - 1},
+            {"step back from the last frame", stepBy(-1), frames - 2},
+            {"Home shows the first frame", [&] { h->runCommand(CommandId::Start); }, 0},
+            {"step back from the first frame stays", stepBy(-1), 0},
         };
         for (const Step &step : steps) {
             step.act();
             ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }, 3000))
                 << step.what;
-            EXPECT_EQ(settledFrame(h, step.frame), step.frame) << path.toStdString() << ": " << step.what;
-            EXPECT_EQ(frameShowingAt(probe(h).transport.availableTime(), rate), step.frame) << step.what;
+            EXPECT_EQ(settledFrame(h, step.frame, row.shape, row.settleMs), step.frame) << row.name() << ": " << step.what;
+            EXPECT_EQ(frameShowingAt(probe(h).transport.availableTime(), rate), step.frame) << row.name() << ": " << step.what;
             EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(step.frame)))
-                << step.what << ": " << probe(h).timecode->text().toStdString();
+                << row.name() << ": " << step.what << ": " << probe(h).timecode->text().toStdString();
         }
-        EXPECT_EQ(probe(h).inspector->status->text(), timecodeNotUnderstoodMessage);
+        EXPECT_EQ(probe(h).inspector->status->text(), timecodeNotUnderstoodMessage) << row.name();
         EXPECT_EQ(h.asked().textPrompts.size(), 4);
     }
 }

@@ -79,6 +79,20 @@ QList<Recipe> recipes()
                 numberedclip::recipe(25, 8) + QStringList{"-bf", "3", "-g", "60", "-movflags", "+faststart"}});
     // As phones write when the light falls: 4 s at 30 fps, then 8 s at 15 fps (240 frames).
     all.append({"frames/frames-vfr.mp4", numberedclip::recipe(30, 8) + QStringList{"-vf", "setpts='if(lt(N,120),N,120+(N-120)*2)/30/TB'", "-fps_mode", "passthrough"}});
+    // The other containers, codecs and rates reviewers are sent, as their encoders write them by default (key
+    // frames far apart), with sound in most; and one short 3840x2160 clip.
+    const QStringList withTone = lavfi({"sine=frequency=440:duration=8"});
+    const QStringList x265{"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-tag:v", "hvc1"};
+    all.append({"frames/h264-aac-29.97fps.mov",
+                numberedclip::source("30000/1001", 8) + withTone + x264 + QStringList{"-c:a", "aac"}});
+    all.append({"frames/vp9-opus-50fps.webm",
+                numberedclip::source("50", 8) + withTone
+                    + QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-crf", "30", "-b:v", "0",
+                                  "-c:a", "libopus"}});
+    all.append({"frames/hevc-aac-23.976fps.mp4",
+                numberedclip::source("24000/1001", 8) + withTone + x265 + QStringList{"-c:a", "aac"}});
+    all.append({"frames/hevc-2160p-25fps.mp4",
+                numberedclip::source("25", 4) + QStringList{"-vf", "scale=3840:2160:flags=neighbor", "-g", "25"} + x265});
     for (const auto &[layout, rate] : {std::pair{"mono", 16000}, {"stereo", 48000}, {"5.1", 44100}})
         all.append({QStringLiteral("tools/%1.wav").arg(layout),
                     lavfi({QStringLiteral("sine=duration=2.5:sample_rate=%1").arg(rate)})
