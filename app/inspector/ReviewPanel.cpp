@@ -6,11 +6,13 @@
 #include "inspector/LabelledPopUp.h"
 #include "inspector/ReviewTableModels.h"
 #include "notes/NoteExportFormats.h"
+#include "notes/NoteText.h"
 #include "speech/SpeechLanguages.h"
 #include "common/TimeForms.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -186,11 +188,31 @@ QWidget *ReviewPanel::buildNotesSection()
     for (QAbstractButton *clear : noteFilter->findChildren<QAbstractButton *>())
         clear->setAccessibleName(QStringLiteral("Clear filter"));
     notesTable = makeTable(notesFilter, QStringLiteral("Saved review notes"));
+    // The time column widens for ranges; the text takes what is left.
+    QHeaderView *header = notesTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(24);
+    header->setSectionResizeMode(TimedRowsModel::TextColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(NotesTableModel::AuthorColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(NotesTableModel::DoneColumn, QHeaderView::ResizeToContents);
+    notesModel->toggleDone = [this](int row) {
+        if (toggleDone && row < notes().size())
+            toggleDone(notes().at(row));
+    };
     connect(noteFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
         notesFilter->setFilterText(text);
         if (selectionChanged)
             selectionChanged();
     });
+    showDone = new QCheckBox(QStringLiteral("Show done notes"));
+    showDone->setChecked(true);
+    showDone->setAccessibleName(showDone->text());
+    connect(showDone, &QCheckBox::toggled, this, [this](bool shown) {
+        notesFilter->setShowsDone(shown);
+        if (selectionChanged)
+            selectionChanged();
+    });
+    openCount = makeWrappingLabel(QString(), 1);
 
     auto *layout = stack(section);
     layout->addWidget(sectionTitle(QStringLiteral("Review notes")));
@@ -198,6 +220,7 @@ QWidget *ReviewPanel::buildNotesSection()
     layout->addLayout(row({mark}));
     layout->addLayout(row({note, save}, false));
     layout->addWidget(noteFilter);
+    layout->addLayout(row({showDone, openCount}, false));
     layout->addWidget(notesTable, 1);
     layout->addLayout(row({jump, edit, remove}));
     layout->addWidget(exportNotes);
@@ -311,7 +334,7 @@ QTableView *ReviewPanel::makeTable(QAbstractItemModel *model, const QString &acc
 void ReviewPanel::setTabOrder()
 {
     // Reading order: tabs, then each section top to bottom, then the footer (hidden sections are skipped).
-    const QList<QWidget *> chain{tabs,       mark,        note,          save,        noteFilter, notesTable,
+    const QList<QWidget *> chain{tabs,       mark,        note,          save,        noteFilter, showDone, notesTable,
                                  jump,       edit,        remove,        exportNotes, effect,     previewEffect,
                                  exportEffect, language,  transcribe,    saveSRT,     clipsTable, previewClip,
                                  exportClip, original,    cancel};
@@ -332,6 +355,11 @@ void ReviewPanel::showNotes()
     notesModel->reload();
     if (const std::optional<QUuid> id = std::exchange(keptSelection, std::nullopt))
         selectNote(*id);
+    openCount->setText(notes().isEmpty() ? QString() : notesData.openCount());
+    // Ranges need a wider time column than single times.
+    notesTable->resizeColumnToContents(TimedRowsModel::TimeColumn);
+    QHeaderView *header = notesTable->horizontalHeader();
+    header->resizeSection(TimedRowsModel::TimeColumn, std::max(77, header->sectionSize(TimedRowsModel::TimeColumn)));
 }
 
 void ReviewPanel::showDraft()
@@ -341,8 +369,15 @@ void ReviewPanel::showDraft()
     const QString title = editing ? QStringLiteral("Save") : QStringLiteral("Add");
     save->setText(title);
     save->setAccessibleName(title);
-    if (d)
-        draft->setText((editing ? QStringLiteral("Editing note at ") : QStringLiteral("Note at ")) + formatNoteTime(d->time));
+    if (d) {
+        QString text = (editing ? QStringLiteral("Editing note at ") : QStringLiteral("Note at ")) + noteSpanText(d->time, d->end);
+        if (d->end) {
+            const std::optional<EditRate> &rate = notesData.frameRate();
+            const qint64 frame = rate ? frameLengthMs(*rate) : 0; // the out frame is inside the range
+            text += QStringLiteral(" (") + formatSeconds(*d->end - d->time + frame) + QStringLiteral(" s)");
+        }
+        draft->setText(text);
+    }
     else
         draft->setText(notesData.media() && notesData.writable() ? QStringLiteral("Mark the playhead, then write a note.")
                                                                   : QStringLiteral("Open a file to start reviewing."));
@@ -394,6 +429,8 @@ void ReviewPanel::selectNote(int index)
         return;
     if (!notesFilter->mapFromSource(source).isValid())
         noteFilter->clear();
+    if (!notesFilter->mapFromSource(source).isValid())
+        showDone->setChecked(true);
     const QModelIndex shown = notesFilter->mapFromSource(source);
     notesTable->selectRow(shown.row());
     notesTable->scrollTo(shown);

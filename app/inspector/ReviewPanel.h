@@ -8,6 +8,7 @@
 #include <functional>
 
 class BusySpinner;
+class QCheckBox;
 class ClipsTableModel;
 class NotesFilterModel;
 class NotesTableModel;
@@ -40,6 +41,8 @@ public:
     QComboBox *exportNotes = nullptr;
     QLabel *draft = nullptr;
     QLineEdit *noteFilter = nullptr; // narrows the notes table's rows, never the list
+    QCheckBox *showDone = nullptr;   // done notes listed or not
+    QLabel *openCount = nullptr;     // "N open of M"
     QTableView *notesTable = nullptr;
     QComboBox *effect = nullptr;
     QLabel *effectDetails = nullptr;
@@ -57,6 +60,8 @@ public:
     BusySpinner *spinner = nullptr;
     QProgressBar *progress = nullptr; // beside the spinner while a job's share done can be estimated
     std::function<void()> selectionChanged;
+    // The reviewer ticked a note's box: the owner changes it (NotesTableModel::toggleDone).
+    std::function<void(const ReviewNote &)> toggleDone;
     QList<QWidget *> sections;
 
     // The lists the tables show, as the models hold them.

@@ -56,9 +56,9 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
     const bool timeColumn = index.column() == TimeColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return timeColumn ? formatNoteTime(rowTime(index.row())) : lineBreaksAsSpaces(rowText(index.row()));
+        return timeColumn ? rowTimeText(index.row()) : lineBreaksAsSpaces(rowText(index.row()));
     case Qt::ToolTipRole:
-        return timeColumn ? formatNoteTime(rowTime(index.row())) : rowText(index.row());
+        return timeColumn ? rowTimeText(index.row()) : rowText(index.row());
     case FullTextRole:
         return rowText(index.row());
     case Qt::FontRole:
@@ -70,6 +70,11 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString TimedRowsModel::rowTimeText(int row) const
+{
+    return formatNoteTime(rowTime(row));
 }
 
 void TimedRowsModel::reload()
@@ -88,6 +93,60 @@ int NotesTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(notes.size());
 }
 
+int NotesTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QString NotesTableModel::rowTimeText(int row) const
+{
+    const ReviewNote &note = notes.at(row);
+    return noteSpanText(note.time, note.end);
+}
+
+QVariant NotesTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= AuthorColumn)
+        return section == AuthorColumn ? QStringLiteral("By") : QStringLiteral("Done");
+    return TimedRowsModel::headerData(section, orientation, role);
+}
+
+QVariant NotesTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount() || index.column() < AuthorColumn)
+        return TimedRowsModel::data(index, role);
+    const ReviewNote &note = notes.at(index.row());
+    if (index.column() == AuthorColumn) {
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return note.author;
+        if (role == Qt::FontRole)
+            return textFont();
+        return {};
+    }
+    switch (role) {
+    case Qt::CheckStateRole: return note.done ? Qt::Checked : Qt::Unchecked;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole: return note.done ? QStringLiteral("Done") : QStringLiteral("Open");
+    default: return {};
+    }
+}
+
+Qt::ItemFlags NotesTableModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = TimedRowsModel::flags(index);
+    if (index.column() == DoneColumn && toggleDone)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool NotesTableModel::setData(const QModelIndex &index, const QVariant &, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != DoneColumn || !toggleDone || index.row() >= rowCount())
+        return false;
+    toggleDone(index.row());
+    return true;
+}
+
 ClipsTableModel::ClipsTableModel(const QList<SpeechClip> &clips, QObject *parent)
     : TimedRowsModel(QStringLiteral("Starts"), QStringLiteral("Transcript"), parent), clips(clips)
 {
@@ -104,8 +163,17 @@ void NotesFilterModel::setFilterText(const QString &filter)
     invalidateRowsFilter();
 }
 
+void NotesFilterModel::setShowsDone(bool shown)
+{
+    doneShown = shown;
+    invalidateRowsFilter();
+}
+
 bool NotesFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
+    if (!doneShown
+        && sourceModel()->index(sourceRow, NotesTableModel::DoneColumn, sourceParent).data(Qt::CheckStateRole) == Qt::Checked)
+        return false;
     const QModelIndex text = sourceModel()->index(sourceRow, TimedRowsModel::TextColumn, sourceParent);
     return containsSearchWords(text.data(TimedRowsModel::FullTextRole).toString(), words);
 }

@@ -16,12 +16,33 @@ ReviewNotes withNoteAdded(ReviewNotes notes, const ReviewNote &note)
     return notes;
 }
 
-ReviewNotes withNoteText(ReviewNotes notes, const QUuid &id, const QString &text)
+namespace {
+ReviewNote &noteOf(ReviewNotes &notes, const QUuid &id)
 {
     const auto it = std::find_if(notes.begin(), notes.end(), [&](const ReviewNote &n) { return n.id == id; });
     if (it == notes.end())
         throw ReviewError{noteDeletedElsewhereMessage};
-    it->text = text;
+    return *it;
+}
+} // namespace
+
+ReviewNotes withNoteText(ReviewNotes notes, const QUuid &id, const QString &text)
+{
+    noteOf(notes, id).text = text;
+    return notes;
+}
+
+ReviewNotes withNoteSpan(ReviewNotes notes, const QUuid &id, qint64 time, std::optional<qint64> end)
+{
+    ReviewNote &note = noteOf(notes, id);
+    note.time = time;
+    note.end = end;
+    return notes;
+}
+
+ReviewNotes withNoteDone(ReviewNotes notes, const QUuid &id, bool done)
+{
+    noteOf(notes, id).done = done;
     return notes;
 }
 

@@ -17,5 +17,10 @@ bool noteTooLong(const QString &text);
 ReviewNotes withNoteAdded(ReviewNotes notes, const ReviewNote &note);
 // `notes` with the first note of `id` given `text`; throws ReviewError(noteDeletedElsewhereMessage) when none has it.
 ReviewNotes withNoteText(ReviewNotes notes, const QUuid &id, const QString &text);
+// `notes` with the first note of `id` starting at `time` and ending at `end`; throws as withNoteText.
+ReviewNotes withNoteSpan(ReviewNotes notes, const QUuid &id, qint64 time, std::optional<qint64> end);
+// `notes` with the first note of `id` done or open; throws as withNoteText. Only the status changes, so a text
+// saved at once in another window stays.
+ReviewNotes withNoteDone(ReviewNotes notes, const QUuid &id, bool done);
 // `notes` without any note of `id`; throws ReviewError(noteDeletedElsewhereMessage) when none has it.
 ReviewNotes withoutNote(ReviewNotes notes, const QUuid &id);

@@ -13,6 +13,9 @@ inline const QString noteSaveFailedPrefix = QStringLiteral("Could not save the n
 inline const QString noteSavedMessage = QStringLiteral("Note saved on this device.");
 inline const QString noteDeleteFailedPrefix = QStringLiteral("Could not delete the note. "); // then the reason
 inline const QString noteDeletedMessage = QStringLiteral("Note deleted.");
+inline const QString outBeforeInMessage = QStringLiteral("The out point cannot be before the in point.");
+inline const QString noInPointMessage = QStringLiteral("Mark In first: an out point ends a note's range.");
+inline const QString noLoopRangeMessage = QStringLiteral("Select a note with a range, or mark an in and an out point, to loop.");
 
 // Each export format's status once its file is written.
 inline const QString kdenliveExportedMessage = QStringLiteral("Kdenlive markers exported.");

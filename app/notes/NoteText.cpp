@@ -1,5 +1,7 @@
 #include "notes/NoteText.h"
 
+#include "common/TimeForms.h"
+
 #include <QList>
 
 namespace {
@@ -60,4 +62,11 @@ QString replaceUnwritableCharacters(const QString &text)
             cp = QChar::ReplacementCharacter;
     }
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(cps.constData()), cps.size());
+}
+
+QString noteSpanText(qint64 time, std::optional<qint64> end)
+{
+    if (!end)
+        return formatNoteTime(time);
+    return formatNoteTime(time) + QStringLiteral(" – ") + formatNoteTime(*end);
 }

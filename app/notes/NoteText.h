@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // White space here is every code point Qt counts as space: Unicode White_Space and the line breaks.
 
@@ -13,3 +14,6 @@ QString lineBreaksAsSpaces(const QString &text);
 // Control characters other than tab and the line breaks, U+FFFE, U+FFFF and unpaired surrogates replaced by
 // U+FFFD: XML and caption files cannot hold them, and a visible mark beats a character that silently vanishes.
 QString replaceUnwritableCharacters(const QString &text);
+
+// A note's time as the table shows it: "m:ss.mmm", or "m:ss.mmm – m:ss.mmm" for a range.
+QString noteSpanText(qint64 time, std::optional<qint64> end);

@@ -9,6 +9,7 @@
 #include "notes/NoteExports.h"
 #include "notes/NoteMessages.h"
 #include "notes/NoteText.h"
+#include "notes/ReviewerName.h"
 #include "playback/Transport.h"
 #include "tools/ExportWriter.h"
 #include "tools/JobController.h"
@@ -45,8 +46,8 @@ NotesController::NotesController(NotesModel &model, Transport &transport, JobCon
     watch.start();
     // A mark made while playing takes the frame the pause settles on.
     connect(&transport, &Transport::markHeld, this, [this](qint64 time) {
-        if (this->model.draft() && !this->model.draft()->id)
-            this->model.setDraft(NoteDraft{time, std::nullopt});
+        if (this->model.draft())
+            mark(waitingMark, time);
     });
 }
 
@@ -68,6 +69,7 @@ void NotesController::closeNoteEditor()
 void NotesController::loadNotes(const QString &url)
 {
     model.reset(url);
+    model.setFrameRate(transport.mediaHasVideo() ? transport.frameRate() : std::nullopt);
     try {
         // Stamped before reading: a write in between only causes one extra reload.
         const NotesFileStamp stamp = model.store.stamp(url);
@@ -93,15 +95,91 @@ void NotesController::markTime()
     // The menu item answers whatever the button's state, so the button's rule is checked here.
     if (!markAllowed())
         return;
-    model.setDraft(NoteDraft{transport.holdCurrentFrame(), std::nullopt});
+    waitingMark = MarkPoint::Time;
+    model.setDraft(NoteDraft{transport.holdCurrentFrame(), std::nullopt, std::nullopt});
     emit focusNoteField();
+}
+
+void NotesController::markIn()
+{
+    if (!markAllowed())
+        return;
+    waitingMark = MarkPoint::In;
+    mark(MarkPoint::In, transport.holdCurrentFrame());
+    emit focusNoteField();
+}
+
+void NotesController::markOut()
+{
+    if (!markAllowed())
+        return;
+    if (!model.draft()) {
+        status.set(noInPointMessage);
+        return;
+    }
+    waitingMark = MarkPoint::Out;
+    mark(MarkPoint::Out, transport.holdCurrentFrame());
+    emit focusNoteField();
+}
+
+void NotesController::mark(MarkPoint point, qint64 at)
+{
+    std::optional<NoteDraft> draft = model.draft();
+    if (point == MarkPoint::Time || !draft) {
+        // A mark while playing takes the frame the pause settles on; an edited note keeps its id.
+        if (point == MarkPoint::Time && draft && draft->id)
+            return;
+        model.setDraft(NoteDraft{at, std::nullopt, std::nullopt});
+        return;
+    }
+    if ((point == MarkPoint::In && draft->end && at > *draft->end) || (point == MarkPoint::Out && at < draft->time)) {
+        status.set(outBeforeInMessage);
+        return;
+    }
+    (point == MarkPoint::In ? draft->time : draft->end.emplace()) = at;
+    model.setDraft(draft);
+}
+
+void NotesController::toggleDone(const std::optional<ReviewNote> &note)
+{
+    const std::optional<QString> media = transport.media();
+    if (!note || !media || !model.writable() || jobs.running())
+        return;
+    try {
+        const StoredNotes stored = model.store.update(*media, [&](ReviewNotes current) {
+            return withNoteDone(std::move(current), note->id, !note->done);
+        });
+        model.setNotes(stored.notes, stored.stamp);
+    } catch (...) {
+        const bool gone = deletedElsewhere(std::current_exception());
+        if (gone)
+            reloadChangedNotes(true);
+        status.set(gone ? noteDeletedElsewhereMessage : noteSaveFailedPrefix + describe(std::current_exception()));
+    }
+}
+
+void NotesController::askReviewerName(std::function<void()> then)
+{
+    QWidget *parent = dialogs.window();
+    if (!parent)
+        return;
+    TextRequest request;
+    request.title = QStringLiteral("Reviewer Name");
+    request.label = QStringLiteral("Your name, kept with each note you write:");
+    request.text = storedReviewerName().value_or(accountName());
+    dialogs.provider.askText(parent, request, [then = std::move(then)](std::optional<QString> answer) {
+        // Asked once: without an answer the notes carry no name, and the question does not come back.
+        storeReviewerName(answer.value_or(QString()));
+        if (then)
+            then();
+    });
 }
 
 void NotesController::editNote(const std::optional<ReviewNote> &note)
 {
     if (!note || !model.writable())
         return;
-    model.setDraft(NoteDraft{note->time, note->id});
+    model.setDraft(NoteDraft{note->time, note->id, note->end});
     emit noteFieldText(note->text);
     if (dialogs.window())
         emit focusNoteField();
@@ -123,12 +201,26 @@ void NotesController::saveNote(const QString &typed)
     }
     // Applied to the file as it is now, so another window's notes are kept; an edited note goes by its id.
     const NoteDraft draft = *model.draft();
+    if (!draft.id && !storedReviewerName() && dialogs.window()) {
+        QPointer<NotesController> self(this);
+        askReviewerName([self, typed] {
+            if (self)
+                self->saveNote(typed);
+        });
+        return;
+    }
     const QUuid target = draft.id ? *draft.id : QUuid::createUuid();
+    // An edit changes the range only when the reviewer moved it, so another window's change of it stays.
+    const std::optional<ReviewNote> before = draft.id ? model.find(*draft.id) : std::nullopt;
+    const bool spanMoved = before && (before->time != draft.time || before->end != draft.end);
     StoredNotes stored;
     try {
         stored = model.store.update(*media, [&](ReviewNotes current) {
-            return draft.id ? withNoteText(std::move(current), target, text)
-                            : withNoteAdded(std::move(current), ReviewNote{target, draft.time, text});
+            if (!draft.id)
+                return withNoteAdded(std::move(current), ReviewNote{target, draft.time, text, draft.end, false,
+                                                                    storedReviewerName().value_or(QString())});
+            current = withNoteText(std::move(current), target, text);
+            return spanMoved ? withNoteSpan(std::move(current), target, draft.time, draft.end) : current;
         });
     } catch (...) {
         if (!deletedElsewhere(std::current_exception())) {
@@ -136,7 +228,7 @@ void NotesController::saveNote(const QString &typed)
             return;
         }
         // The text stays in the field as a new note at the same time; Add keeps it, nothing comes back unasked.
-        model.setDraft(NoteDraft{draft.time, std::nullopt});
+        model.setDraft(NoteDraft{draft.time, std::nullopt, draft.end});
         reloadChangedNotes(true);
         status.set(noteDeletedElsewhereMessage);
         return;

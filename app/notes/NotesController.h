@@ -31,6 +31,14 @@ public:
     // Reads `url`'s notes once the player has accepted it.
     void loadNotes(const QString &url);
     void markTime();
+    // The draft's in and out points at the frame on screen. An in point opens a draft when none is open; an
+    // out point needs one, and never goes before its in point.
+    void markIn();
+    void markOut();
+    // Ticks the note off, or opens it again.
+    void toggleDone(const std::optional<ReviewNote> &note);
+    // "Reviewer Name…": asks for the name kept with each new note.
+    void askReviewerName(std::function<void()> then = {});
     // Saves the draft with `text` (the note field's text).
     void saveNote(const QString &text);
     void editNote(const std::optional<ReviewNote> &note);
@@ -56,6 +64,9 @@ signals:
 
 private:
     bool markAllowed() const;
+    enum class MarkPoint { Time, In, Out };
+    void mark(MarkPoint point, qint64 at);
+    MarkPoint waitingMark = MarkPoint::Time; // which point a mark made while playing sets once the pause settles
     void exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                   const NoteExportSettings &settings);
     void askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,

@@ -52,3 +52,9 @@ void NotesModel::setWritable(bool writable)
     notesWritable = writable;
     emit changed();
 }
+
+QString NotesModel::openCount() const
+{
+    const auto open = std::count_if(list.cbegin(), list.cend(), [](const ReviewNote &n) { return !n.done; });
+    return QStringLiteral("%1 open of %2").arg(open).arg(list.size());
+}

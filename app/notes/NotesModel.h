@@ -2,16 +2,19 @@
 
 #include "notes/ReviewNote.h"
 #include "notes/ReviewStore.h"
+#include "common/Timecode.h"
 
 #include <QObject>
 #include <QString>
 #include <QUuid>
 #include <optional>
 
-// The note being written: its media time, and the id of the saved note being edited (none for a new note).
+// The note being written: its media time (its in point), its out point when it covers a range, and the id of
+// the saved note being edited (none for a new note).
 struct NoteDraft {
     qint64 time = 0;
     std::optional<QUuid> id;
+    std::optional<qint64> end{};
 
     friend bool operator==(const NoteDraft &, const NoteDraft &) = default;
 };
@@ -32,6 +35,11 @@ public:
     const std::optional<NoteDraft> &draft() const { return noteDraft; }
     bool writable() const { return notesWritable; }
     const NotesFileStamp &stamp() const { return notesStamp; }
+    // The media's frame rate, for the length of a range (its last frame counts); none for audio.
+    const std::optional<EditRate> &frameRate() const { return rate; }
+    void setFrameRate(std::optional<EditRate> next) { rate = next; }
+    // "N open of M".
+    QString openCount() const;
     // The note with `id`, if listed.
     std::optional<ReviewNote> find(const QUuid &id) const;
 
@@ -55,5 +63,6 @@ private:
     ReviewNotes list;
     std::optional<NoteDraft> noteDraft;
     bool notesWritable = true;
+    std::optional<EditRate> rate;
     NotesFileStamp notesStamp;
 };

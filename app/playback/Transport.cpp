@@ -105,6 +105,8 @@ bool Transport::open(const QString &url)
 
 void Transport::close()
 {
+    if (loopRange)
+        setLoop(std::nullopt);
     currentURL.reset();
     facts.reset();
     counted.reset();
@@ -218,6 +220,58 @@ void Transport::setSpeed(double next)
     emit speedChanged(next);
 }
 
+void Transport::setLoop(std::optional<LoopRange> range)
+{
+    if (range && (!player || !currentURL || previewSource))
+        range.reset();
+    loopRange = range;
+    if (!loopTimer) {
+        loopTimer = std::make_unique<QTimer>();
+        loopTimer->setSingleShot(true);
+        loopTimer->setTimerType(Qt::PreciseTimer);
+        connect(loopTimer.get(), &QTimer::timeout, this, &Transport::keepLooping);
+    }
+    loopTimer->stop();
+    emit loopChanged();
+    if (!loopRange)
+        return;
+    // From the in frame, playing.
+    const qint64 in = frameTarget(loopRange->in);
+    const PlayerState now = player->state();
+    if (now == PlayerState::Playing) {
+        player->setTime(in);
+        keepLooping();
+    } else if (now == PlayerState::Paused && player->isSeekable()) {
+        held.reset();
+        picture.reset();
+        pictureWanted.reset();
+        player->setTime(in);
+        resuming = true;
+        player->setPaused(false);
+    } else {
+        startMedia(*currentURL, mediaDisplayName(*currentURL), in);
+        pendingPause = false;
+    }
+}
+
+void Transport::keepLooping()
+{
+    if (!loopRange || !player || player->state() != PlayerState::Playing || previewSource)
+        return;
+    // The end of the out frame: the start of the frame after it.
+    const qint64 end = rate ? steppedFrom(loopRange->out, 1) : loopRange->out;
+    const qint64 outEnd = end > loopRange->out ? end : loopRange->out + 40;
+    // A little early: the jump takes a moment to reach the screen, and no frame after the out may show.
+    constexpr qint64 leadMs = 15;
+    const qint64 now = player->timeNow();
+    if (now >= outEnd - leadMs || now < frameTarget(loopRange->in) - 500) {
+        player->setTime(frameTarget(loopRange->in));
+        loopTimer->start(int(std::max<qint64>(10, (outEnd - frameTarget(loopRange->in)) / 2)));
+        return;
+    }
+    loopTimer->start(int(std::max<qint64>(1, qint64(double(outEnd - leadMs - now) / std::max(playbackSpeed, 0.1)))));
+}
+
 void Transport::setVolume(int percent)
 {
     if (player)
@@ -317,6 +371,8 @@ void Transport::poll()
         pictureWanted.reset();
         playhead = time;
         applyPendingSeek(total);
+        if (loopRange && !(loopTimer && loopTimer->isActive()))
+            keepLooping();
     } else if (now == PlayerState::Paused && held) {
         playhead = *held;
     } else if ((now == PlayerState::Opening || now == PlayerState::Buffering) && !playedSinceLoad) {

@@ -57,6 +57,15 @@ public:
     // For a mark: pauses, and answers the frame the pause will hold; markHeld follows once it has settled
     // when that could still change.
     qint64 holdCurrentFrame();
+    // Plays from the frame at `in` through the frame at `out` over and over, until set to nothing; at the end of
+    // the out frame playback goes back to the in frame.
+    struct LoopRange {
+        qint64 in = 0;
+        qint64 out = 0;
+        friend bool operator==(const LoopRange &, const LoopRange &) = default;
+    };
+    void setLoop(std::optional<LoopRange> range);
+    const std::optional<LoopRange> &loop() const { return loopRange; }
     void setSpeed(double next);
     void setVolume(int percent);
     void setMuted(bool muted);
@@ -124,6 +133,7 @@ signals:
     // The media's own facts (video, length) became known.
     void factsChanged();
     void speedChanged(double speed);
+    void loopChanged();
     // Our own picture of the held frame `time` is ready to show in place of the player's.
     void pictureShown(qint64 time, const QImage &image);
 
@@ -142,6 +152,7 @@ private:
     qint64 middleUs(qint64 frameStart) const; // inside the frame, whatever the container rounded its time to
     void countFrames(const QString &path, const std::vector<qint64> &startsUs);
     bool settling() const;
+    void keepLooping();
 
     std::unique_ptr<PlaybackEngine> player;
     std::optional<MediaFacts> facts;     // the container's word on the media under review, read at open
@@ -182,6 +193,8 @@ private:
     QElapsedTimer pauseSeen;             // since the pause being settled was asked for or first seen
     std::unique_ptr<QTimer> settleTimer;
     double playbackSpeed = 1.0;
+    std::optional<LoopRange> loopRange;
+    std::unique_ptr<QTimer> loopTimer; // fires just before the out frame ends
     FrameSource frames;                  // our own decoder, for the held frame's picture
     std::optional<qint64> pictureWanted; // the held frame whose picture was asked for
     std::optional<qint64> scrubWanted;   // the frame a slider drag asked to see

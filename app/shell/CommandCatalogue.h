@@ -8,7 +8,7 @@ struct ControlStates;
 
 // Every command the reviewer can give, by menu, button or key.
 enum class CommandId {
-    About, Quit, Open, Cut, Copy, Paste, SelectAll, MarkTime,
+    About, Quit, Open, Cut, Copy, Paste, SelectAll, MarkTime, MarkIn, MarkOut, ToggleDone, ReviewerName, LoopRange,
     PlayPause, PlayFaster, BackFive, ForwardFive, FrameBack, FrameForward, Start, End, GoToTime,
     VolumeUp, VolumeDown, Mute, SpeedDown, SpeedUp, NormalSpeed, FullScreen, LeaveFullScreen,
     SaveNote, JumpToNote, EditNote, DeleteNote, CloseNoteEditor,

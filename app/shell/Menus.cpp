@@ -57,6 +57,7 @@ void Viewer::buildCommands()
     for (const Command &c : commandCatalogue()) {
         auto *action = new QAction(c.title, window.get());
         actions[c.id] = action;
+        action->setCheckable(c.id == CommandId::LoopRange); // the menu shows whether a loop plays
         connect(action, &QAction::triggered, this, [this, id = c.id] { runCommand(id); });
         const QList<QKeySequence> sequences = sequencesOf(c);
         switch (c.scope) {
@@ -158,6 +159,11 @@ void Viewer::runCommand(CommandId id)
     case C::Paste: sendToFocus("paste"); break;
     case C::SelectAll: sendToFocus("selectAll"); break;
     case C::MarkTime: markTime(); break;
+    case C::MarkIn: notesActions.markIn(); break;
+    case C::MarkOut: notesActions.markOut(); break;
+    case C::ToggleDone: notesActions.toggleDone(selectedNote()); break;
+    case C::ReviewerName: notesActions.askReviewerName(); break;
+    case C::LoopRange: toggleLoop(); break;
     case C::SaveNote: saveNote(); break;
     case C::JumpToNote: jumpToNote(); break;
     case C::EditNote: editNote(); break;

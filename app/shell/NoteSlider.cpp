@@ -114,6 +114,14 @@ void NoteSlider::paintEvent(QPaintEvent *event)
     const int bottom = height() / 2 - 4;
     for (const SliderMark &mark : markList) {
         const int x = markX(mark.fraction);
+        if (mark.endFraction) {
+            // A range: a bar above and below the groove from its in point to its out point.
+            const int right = std::max(markX(*mark.endFraction), x + 2);
+            const QColor colour = painter.pen().color();
+            painter.fillRect(QRect(QPoint(x, top), QPoint(right, bottom)), colour);
+            painter.fillRect(QRect(QPoint(x, height() - bottom), QPoint(right, height() - top)), colour);
+            continue;
+        }
         painter.drawLine(x, top, x, bottom);
         painter.drawLine(x, height() - top, x, height() - bottom);
     }

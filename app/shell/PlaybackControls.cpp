@@ -4,6 +4,7 @@
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
+#include "notes/NoteMessages.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/PlaybackKeys.h"
 #include "playback/VideoSurface.h"
@@ -74,8 +75,26 @@ void Viewer::runPlaybackCommand(CommandId command)
 
 void Viewer::showPlaybackBadge()
 {
-    window->badge->setText(playbackBadge(transport.speed(), window->mute->isChecked()));
+    window->badge->setText(playbackBadge(transport.speed(), window->mute->isChecked(), transport.loop().has_value()));
     window->badge->setVisible(!window->badge->text().isEmpty());
+}
+
+void Viewer::toggleLoop()
+{
+    if (transport.loop()) {
+        transport.setLoop(std::nullopt);
+        return;
+    }
+    if (!transport.media() || transport.showingPreview() || jobs.running())
+        return;
+    const std::optional<ReviewNote> note = selectedNote();
+    const std::optional<NoteDraft> &draft = notes.draft();
+    if (note && note->end)
+        transport.setLoop(Transport::LoopRange{note->time, *note->end});
+    else if (draft && draft->end)
+        transport.setLoop(Transport::LoopRange{draft->time, *draft->end});
+    else
+        setStatus(noLoopRangeMessage);
 }
 
 void Viewer::changeVolume(int delta)

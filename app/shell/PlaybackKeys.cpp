@@ -35,9 +35,11 @@ double shuttleSpeed(bool playing, double current)
     return next == speeds.end() ? speeds.back() : *next;
 }
 
-QString playbackBadge(double speed, bool muted)
+QString playbackBadge(double speed, bool muted, bool looping)
 {
     QStringList parts;
+    if (looping)
+        parts << QStringLiteral("Loop");
     if (std::abs(speed - 1.0) > 1e-6)
         parts << QString::number(speed) + QStringLiteral("×");
     if (muted)

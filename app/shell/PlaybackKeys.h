@@ -12,7 +12,7 @@ double stepSpeed(double current, int direction);
 double shuttleSpeed(bool playing, double current);
 
 // What the transport shows beside the volume: a speed other than 1x ("1.5×") and "Muted"; empty when neither.
-QString playbackBadge(double speed, bool muted);
+QString playbackBadge(double speed, bool muted, bool looping = false);
 
 // The kind of widget that has the keyboard focus, as far as playback keys care.
 enum class FocusKind { Other, TextField, SpinBox, Table, ComboBox };

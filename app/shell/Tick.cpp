@@ -62,8 +62,10 @@ void Viewer::showTransport()
                                                 transport.sourceTimecode()));
     QList<SliderMark> marks;
     if (length > 0 && !transport.showingPreview())
-        for (const ReviewNote &note : notes.notes())
-            marks.append({std::clamp(double(note.time) / double(length), 0.0, 1.0), note.text});
+        for (const ReviewNote &note : notes.notes()) {
+            const auto at = [&](qint64 t) { return std::clamp(double(t) / double(length), 0.0, 1.0); };
+            marks.append({at(note.time), note.text, note.end ? std::optional(at(*note.end)) : std::nullopt});
+        }
     window->seek->setMarks(marks);
     window->seek->setValueText(formatClock(shown) + QStringLiteral(" of ") + formatClock(length));
 }

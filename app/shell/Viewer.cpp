@@ -113,6 +113,11 @@ void Viewer::connectModels()
         window->empty->show();
     });
     connect(&transport, &Transport::speedChanged, this, &Viewer::showPlaybackBadge);
+    connect(&transport, &Transport::loopChanged, this, [this] {
+        showPlaybackBadge();
+        actions.at(CommandId::LoopRange)->setChecked(transport.loop().has_value());
+    });
+    inspector->toggleDone = [this](const ReviewNote &note) { notesActions.toggleDone(note); };
     connect(&notesActions, &NotesController::noteFieldText, inspector->note, &QLineEdit::setText);
     connect(&notesActions, &NotesController::focusNoteField, this, &Viewer::focusNoteField);
     connect(&notesActions, &NotesController::focusNotesTable, this, [this] { inspector->notesTable->setFocus(); });

@@ -87,6 +87,8 @@ public slots:
     void refresh();
 
     void markTime() { notesActions.markTime(); }
+    // "Loop Range": loops the selected note's range, else the draft's in and out; again, stops looping.
+    void toggleLoop();
     void saveNote();
     void editNote() { notesActions.editNote(selectedNote()); }
     void deleteNote() { notesActions.deleteNote(selectedNote()); }

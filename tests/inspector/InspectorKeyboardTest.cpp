@@ -5,6 +5,7 @@
 #include "support/ViewerFixtures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Keyboard, TabReachesEveryControlInReadingOrderAndLeavesTheTables)
         QTableView *table;
         QWidget *before;
         QWidget *after;
-    } tables[] = {{0, r.notesTable, r.noteFilter, r.jump}, {2, r.clipsTable, r.saveSRT, r.previewClip}};
+    } tables[] = {{0, r.notesTable, r.showDone, r.jump}, {2, r.clipsTable, r.saveSRT, r.previewClip}};
     for (const auto &t : tables) {
         r.tabs->setCurrentIndex(t.tab);
         t.table->setFocus(Qt::TabFocusReason);

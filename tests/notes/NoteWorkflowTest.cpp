@@ -1,5 +1,11 @@
 #include "notes/NoteChanges.h"
 #include "notes/NotesCodec.h"
+#include "notes/NoteText.h"
+#include "notes/ReviewerName.h"
+#include "shell/CommandCatalogue.h"
+#include "shell/NoteSlider.h"
+
+#include <QCheckBox>
 #include "support/ViewerFixtures.h"
 #include "tools/JobMessages.h"
 
@@ -322,4 +328,82 @@ TEST_F(Workflow, LongNotesAreSavedWholeOrRefusedBeforeSaving)
             EXPECT_EQ(panel().note->text().size(), c.length) << "the draft keeps the text";
         }
     }
+}
+
+TEST_F(Workflow, RangesTicksAndAuthorsFromMarkToFile)
+{
+    openPaused();
+    const auto showFrameAt = [&](qint64 ms) {
+        v().seekToTime(ms);
+        ASSERT_TRUE(ViewerHarness::waitFor([&] { return probe(v()).transport.heldTime() == probe(v()).transport.frameTarget(ms); }));
+    };
+    const qint64 in = probe(v()).transport.frameTarget(1000);
+    const qint64 out = probe(v()).transport.frameTarget(2000);
+    // Each row: where the playhead goes, the command, then the draft's in and out and the status line.
+    const struct {
+        qint64 at;
+        CommandId command;
+        std::optional<qint64> draftIn, draftOut;
+        QString status;
+    } steps[] = {
+        {2000, CommandId::MarkOut, std::nullopt, std::nullopt, noInPointMessage},
+        {1000, CommandId::MarkIn, in, std::nullopt, QString()},
+        {500, CommandId::MarkOut, in, std::nullopt, outBeforeInMessage},
+        {2000, CommandId::MarkOut, in, out, QString()},
+        {2500, CommandId::MarkIn, in, out, outBeforeInMessage},
+    };
+    for (const auto &step : steps) {
+        v().setStatus({});
+        ASSERT_NO_FATAL_FAILURE(showFrameAt(step.at));
+        v().runCommand(step.command);
+        const auto &draft = probe(v()).notes.draft();
+        EXPECT_EQ(draft ? std::optional(draft->time) : std::nullopt, step.draftIn) << step.at;
+        EXPECT_EQ(draft ? draft->end : std::nullopt, step.draftOut) << step.at;
+        EXPECT_EQ(status(), step.status) << step.at;
+    }
+    EXPECT_TRUE(panel().draft->text().contains(" – ")) << panel().draft->text().toStdString();
+
+    // Saved: the range, the reviewer's name, the table and a bar on the slider.
+    panel().note->setText("Whole shot is soft");
+    v().saveNote();
+    ASSERT_EQ(stored().size(), 1);
+    EXPECT_EQ(stored()[0].end, out);
+    EXPECT_EQ(stored()[0].author, "Test Reviewer");
+    EXPECT_EQ(panel().notesTable->model()->index(0, 0).data().toString(), noteSpanText(in, out));
+    ViewerHarness::runTicks(2);
+    const auto &marks = static_cast<NoteSlider *>(probe(v()).seek)->marks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_TRUE(marks[0].endFraction.has_value());
+
+    // Ticked off in another window while this one edits the text: both changes stay.
+    const QUuid id = stored()[0].id;
+    v().editNote();
+    probe(v()).notes.store.update(media, [&](ReviewNotes notes) { return withNoteDone(std::move(notes), id, true); });
+    panel().note->setText("Whole shot is soft, all of it");
+    v().saveNote();
+    EXPECT_TRUE(stored()[0].done);
+    EXPECT_EQ(stored()[0].text, "Whole shot is soft, all of it");
+    EXPECT_EQ(panel().openCount->text(), "0 open of 1");
+    panel().showDone->setChecked(false);
+    EXPECT_EQ(panel().notesTable->model()->rowCount(), 0) << "done notes hidden";
+    panel().showDone->setChecked(true);
+    panel().notesTable->selectRow(0);
+    v().runCommand(CommandId::ToggleDone);
+    EXPECT_FALSE(stored()[0].done);
+
+    // The name is asked once, with the first note saved without one.
+    forgetReviewerName();
+    h->answerText(QStringLiteral("  Ana  Q "));
+    v().markTime();
+    panel().note->setText("Second");
+    v().saveNote();
+    ASSERT_EQ(stored().size(), 2);
+    EXPECT_EQ(h->asked().textPrompts.last().title, "Reviewer Name");
+    const ReviewNotes two = stored();
+    EXPECT_TRUE(std::any_of(two.begin(), two.end(), [](const ReviewNote &n) { return n.author == "Ana Q"; }));
+    const auto asked = h->asked().textPrompts.size();
+    v().markTime();
+    panel().note->setText("Third");
+    v().saveNote();
+    EXPECT_EQ(h->asked().textPrompts.size(), asked);
 }

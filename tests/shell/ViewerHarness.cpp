@@ -1,5 +1,7 @@
 #include "ViewerHarness.h"
 
+#include "notes/ReviewerName.h"
+
 #include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
 
@@ -38,6 +40,8 @@ ViewerHarness::ViewerHarness(const QStringList &arguments)
     alertAnswer = fake->alertAnswer;
     saveAnswer = fake->saveAnswer;
     textAnswer = fake->textAnswer;
+    // Tests that count questions do not expect the one-time name question; the test of it forgets the name.
+    storeReviewerName(QStringLiteral("Test Reviewer"));
     view = std::make_unique<Viewer>(std::move(fake));
     view->launch(arguments, QDir::currentPath());
 }

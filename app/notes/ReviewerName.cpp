@@ -1,0 +1,46 @@
+#include "notes/ReviewerName.h"
+
+#include "notes/NotesCodec.h"
+
+#include <QSettings>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+const QString key = QStringLiteral("reviewer/name");
+
+std::unique_ptr<QSettings> settings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ostrivan"),
+                                       QStringLiteral("Ostrivan Media Viewer"));
+}
+} // namespace
+
+std::optional<QString> storedReviewerName()
+{
+    const QVariant value = settings()->value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString().left(maxAuthorLength);
+}
+
+void storeReviewerName(const QString &name)
+{
+    settings()->setValue(key, name.simplified().left(maxAuthorLength));
+}
+
+void forgetReviewerName()
+{
+    settings()->remove(key);
+}
+
+QString accountName()
+{
+    // The first field of the GECOS entry is the full name, by convention.
+    if (const passwd *entry = getpwuid(getuid())) {
+        const QString full = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).simplified();
+        return full.isEmpty() ? QString::fromLocal8Bit(entry->pw_name) : full;
+    }
+    return qEnvironmentVariable("USER");
+}
