@@ -20,8 +20,10 @@ class NotesController final : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the review report of `notes` for the media under review, named from `base`.
-    using ReportExport = std::function<void(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base)>;
+    // Makes the review report of `notes` for the media under review, named from `base`; with `leaveDoneOut`, of
+    // the open ones.
+    using ReportExport = std::function<void(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                                            bool leaveDoneOut)>;
 
     NotesController(NotesModel &model, Transport &transport, JobController &jobs, StatusLine &status,
                     Dialogs &dialogs, ExportWriter &exports, QObject *parent = nullptr);
@@ -58,6 +60,7 @@ private:
     bool markAllowed() const;
     void exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                   const NoteExportSettings &settings);
+    void askDoneNotesThenReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
     void askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                                 NoteExportSettings settings, std::optional<double> mediaFrameRate);
 
