@@ -43,7 +43,9 @@ QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
 {
     const ReviewNotes notes = reportedNotes(report);
     const auto done = std::count_if(report.notes.cbegin(), report.notes.cend(), [](const ReviewNote &n) { return n.done; });
+    // Columns only when they say something: each costs the note text width in the PDF.
     const bool authors = std::any_of(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return !n.author.isEmpty(); });
+    const bool statuses = std::any_of(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return n.done; });
     const bool pictures = !report.stills.isEmpty();
     const QString name = escaped(report.fileName);
     QString html;
@@ -68,7 +70,8 @@ QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
     html += QStringLiteral("<th>Note</th>");
     if (authors)
         html += QStringLiteral("<th>Author</th>");
-    html += QStringLiteral("<th>Status</th>");
+    if (statuses)
+        html += QStringLiteral("<th>Status</th>");
     html += pictures ? QStringLiteral("<th>Frame</th></tr>\n") : QStringLiteral("</tr>\n");
     const QString dash = QStringLiteral(" \u2013 ");
     for (const ReviewNote &note : notes) {
@@ -88,7 +91,8 @@ QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
                 + escaped(note.text) + QStringLiteral("</td>");
         if (authors)
             html += QStringLiteral("<td class=\"author\" dir=\"auto\">") + escaped(note.author) + QStringLiteral("</td>");
-        html += note.done ? QStringLiteral("<td class=\"status\">Done</td>") : QStringLiteral("<td class=\"status\">Open</td>");
+        if (statuses)
+            html += note.done ? QStringLiteral("<td class=\"status\">Done</td>") : QStringLiteral("<td class=\"status\">Open</td>");
         if (pictures) {
             html += QStringLiteral("<td class=\"frame\">");
             const auto still = report.stills.constFind(note.id);

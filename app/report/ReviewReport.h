@@ -39,7 +39,8 @@ enum class StillLinks {
 // The report as one HTML page: file name, duration, date, how many notes (and done or left out), then a table
 // of the reported notes in time order with its time ("start – end" for a range, the end being the start of its
 // last frame, as the notes table shows it), its timecode the same way when the file has its own, its text (line
-// breaks kept), its author when any note has one, "Open" or "Done", and its still. Every text is escaped.
+// breaks kept), its author when any note has one, "Open" or "Done" when any note shown is done, and its still.
+// Every text is escaped.
 QString reviewReportMarkup(const ReviewReport &report, StillLinks links);
 
 // The self-contained HTML file: the page with its stills embedded, UTF-8.

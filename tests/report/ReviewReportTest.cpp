@@ -71,8 +71,7 @@ TEST(ReviewReportHtml, HostileNotesAndEmbeddedStillsReadBack)
     const QByteArray html = reviewReportHtml(report);
     ASSERT_TRUE(testsupport::writeAll(path, html));
     const QJsonObject page = readBack(path);
-    EXPECT_EQ(page["columns"].toArray(),
-              QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Note", "Status", "Frame"}));
+    EXPECT_EQ(page["columns"].toArray(), QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Note", "Frame"}));
     const QJsonArray notes = page["notes"].toArray();
     ASSERT_EQ(notes.size(), texts.size());
     const QString fffd(QChar::ReplacementCharacter);
@@ -92,8 +91,7 @@ TEST(ReviewReportHtml, HostileNotesAndEmbeddedStillsReadBack)
     // Audio: no stills, no picture column.
     report.stills.clear();
     ASSERT_TRUE(testsupport::writeAll(path, reviewReportHtml(report)));
-    EXPECT_EQ(readBack(path)["columns"].toArray(),
-              QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Note", "Status"}));
+    EXPECT_EQ(readBack(path)["columns"].toArray(), QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Note"}));
 }
 
 // A range that is done and has an author shows all three; left out, the facts still count it.
@@ -122,6 +120,7 @@ TEST(ReviewReportHtml, RangesStatusAndAuthorsAndLeavingDoneNotesOut)
     ASSERT_TRUE(testsupport::writeAll(path, reviewReportHtml(report)));
     const QJsonObject page = readBack(path);
     EXPECT_EQ(page["notes"].toArray(), QJsonArray({"point"}));
-    EXPECT_FALSE(page["columns"].toArray().contains("Author")) << "no note shown has one";
+    EXPECT_EQ(page["columns"].toArray(), QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Timecode", "Note"}))
+        << "no note shown has an author or is done";
     EXPECT_EQ(xpath("string(//table[@class='facts']//tr[th='Notes']/td)"), "1 open (1 done left out)");
 }
