@@ -15,10 +15,12 @@ namespace ReviewExport {
 namespace {
 struct FrameMarker {
     qint64 frame = 0;
-    QStringList texts;
+    ReviewNotes notes;
+    qint64 frames = 1; // the longest of its notes
+    bool done = true;  // every note on it is
 };
 
-// Sorted notes grouped by frame: an editor keeps one marker per frame.
+// Sorted notes grouped by their first frame: an editor keeps one marker per frame.
 QList<FrameMarker> markersByFrame(const ReviewNotes &notes, EditRate rate)
 {
     ReviewNotes sorted = notes;
@@ -28,7 +30,10 @@ QList<FrameMarker> markersByFrame(const ReviewNotes &notes, EditRate rate)
         const qint64 frame = frameAt(note.time, rate);
         if (markers.isEmpty() || markers.last().frame != frame)
             markers.append(FrameMarker{frame, {}});
-        markers.last().texts.append(note.text);
+        FrameMarker &marker = markers.last();
+        marker.notes.append(note);
+        marker.frames = std::max(marker.frames, framesCovered(note, rate));
+        marker.done = marker.done && note.done;
     }
     return markers;
 }
@@ -66,7 +71,7 @@ QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QStr
     int event = 0;
     for (const FrameMarker &marker : markersByFrame(notes, rate)) {
         const qint64 in = first + marker.frame;
-        if (in + 1 >= day)
+        if (in + marker.frames >= day)
             throw ReviewError{QStringLiteral("A note is outside the editor’s supported timecode range.")};
         const QByteArray from = label(in);
         const QByteArray to = label(in + 1);
@@ -79,9 +84,15 @@ QByteArray resolveMarkersEdl(const ReviewNotes &notes, EditRate rate, const QStr
         out.append(QString::asprintf("%03d  %-8s %-5s %-8s %s %s %s %s\r\n", event, "001", "V", "C",
                                      sourceFrom.constData(), sourceTo.constData(), from.constData(), to.constData())
                        .toLatin1());
-        out.append(" |C:ResolveColorBlue |M:")
-            .append(resolveMarkerName(marker.texts.join(QStringLiteral(" / "))).toUtf8())
-            .append(" |D:1\r\n\r\n");
+        QStringList texts;
+        for (const ReviewNote &note : marker.notes)
+            texts.append(note.text);
+        // The event stays one frame, as Resolve writes its own markers; the length is the marker's duration.
+        out.append(marker.done ? " |C:ResolveColorGreen |M:" : " |C:ResolveColorBlue |M:")
+            .append(resolveMarkerName(texts.join(QStringLiteral(" / "))).toUtf8())
+            .append(" |D:")
+            .append(QByteArray::number(marker.frames))
+            .append("\r\n\r\n");
     }
     return out;
 }
@@ -95,7 +106,9 @@ QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const Fcpxml
                                                                                    : QStringLiteral("NDF");
     const QList<FrameMarker> markers = markersByFrame(notes, rate);
     // The clip covers every marker even when the media's length is unknown or shorter.
-    const qint64 lastMarker = markers.isEmpty() ? 0 : markers.last().frame + 1;
+    qint64 lastMarker = 0;
+    for (const FrameMarker &marker : markers)
+        lastMarker = std::max(lastMarker, marker.frame + marker.frames);
     const QString duration = rationalSeconds(std::max({frameAt(media.duration, rate), lastMarker, qint64(1)}), rate);
     const QString name = replaceUnwritableCharacters(baseName(media.path));
     const bool sized = media.width > 0 && media.height > 0;
@@ -148,11 +161,16 @@ QByteArray finalCutMarkers(const ReviewNotes &notes, EditRate rate, const Fcpxml
     xml.writeAttribute(QStringLiteral("duration"), duration);
     xml.writeAttribute(QStringLiteral("tcFormat"), tcFormat);
     for (const FrameMarker &marker : markers) {
-        for (const QString &text : marker.texts) {
+        for (const ReviewNote &note : marker.notes) {
             xml.writeEmptyElement(QStringLiteral("marker"));
             xml.writeAttribute(QStringLiteral("start"), rationalSeconds(first + marker.frame, rate));
-            xml.writeAttribute(QStringLiteral("duration"), rationalSeconds(1, rate));
-            xml.writeAttribute(QStringLiteral("value"), replaceUnwritableCharacters(text));
+            xml.writeAttribute(QStringLiteral("duration"), rationalSeconds(framesCovered(note, rate), rate));
+            xml.writeAttribute(QStringLiteral("value"), replaceUnwritableCharacters(note.text));
+            // Only a to-do marker has "completed", so open notes stay plain markers and done ones show ticked.
+            if (note.done)
+                xml.writeAttribute(QStringLiteral("completed"), QStringLiteral("1"));
+            if (!note.author.isEmpty())
+                xml.writeAttribute(QStringLiteral("note"), replaceUnwritableCharacters(note.author));
         }
     }
     xml.writeEndDocument(); // closes every open element

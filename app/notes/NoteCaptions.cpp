@@ -1,5 +1,6 @@
 #include "notes/NoteCaptions.h"
 
+#include "notes/NoteExports.h"
 #include "notes/NoteText.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,7 @@ struct Cue {
     qint64 start = 0;
     qint64 end = 0;
     QStringList lines;
+    QString author;
 };
 
 QStringList captionLines(const QString &text)
@@ -29,6 +31,14 @@ QStringList captionLines(const QString &text)
     return lines;
 }
 
+// The author as a WebVTT voice: escaped "&", "<" and ">" are valid there but FFmpeg's reader spills the rest of
+// the name into the text, so they are left out of the name.
+QString voiceName(QString author)
+{
+    static const QRegularExpression markup(QStringLiteral("[&<>]"));
+    return foldOntoOneLine(replaceUnwritableCharacters(author.replace(markup, QStringLiteral(" "))));
+}
+
 QList<Cue> cues(const ReviewNotes &notes, EditRate rate)
 {
     ReviewNotes sorted = notes;
@@ -40,11 +50,21 @@ QList<Cue> cues(const ReviewNotes &notes, EditRate rate)
         const auto later = std::find_if(sorted.cbegin() + i, sorted.cend(),
                                         [&](const ReviewNote &n) { return n.time > sorted[i].time; });
         qint64 end = start + longestCaptionMs;
-        if (later != sorted.cend())
+        if (sorted[i].end)
+            end = rangeEndMs(*sorted[i].end, rate); // a range shows for all of it, whatever follows
+        else if (later != sorted.cend())
             end = std::min(end, later->time);
-        result.append({start, std::max(end, start + oneFrame), captionLines(sorted[i].text)});
+        result.append({start, std::max(end, start + oneFrame), captionLines(sorted[i].text), voiceName(sorted[i].author)});
     }
     return result;
+}
+
+// With ">" escaped, no text line can hold the "-->" of a timing line either.
+QString escapedForVtt(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
 }
 
 QByteArray clock(qint64 ms, char separator)
@@ -75,12 +95,11 @@ QByteArray noteCaptionsVtt(const ReviewNotes &notes, EditRate rate)
     QByteArray out("WEBVTT\n\n");
     for (const Cue &cue : cues(notes, rate)) {
         out.append(clock(cue.start, '.')).append(" --> ").append(clock(cue.end, '.')).append('\n');
-        for (QString line : cue.lines) {
-            // With ">" escaped, no text line can hold the "-->" of a timing line either.
-            line.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-                .replace(QLatin1Char('<'), QLatin1String("&lt;"))
-                .replace(QLatin1Char('>'), QLatin1String("&gt;"));
-            out.append(line.toUtf8()).append('\n');
+        // The author as the cue's voice, which players may show or style; it lasts to the end of the cue.
+        QByteArray voice = cue.author.isEmpty() ? QByteArray() : "<v " + cue.author.toUtf8() + '>';
+        for (const QString &line : cue.lines) {
+            out.append(voice).append(escapedForVtt(line).toUtf8()).append('\n');
+            voice.clear();
         }
         out.append('\n');
     }

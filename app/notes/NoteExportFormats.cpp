@@ -51,8 +51,8 @@ const QList<NoteExportFormat> &noteExportFormats()
          .nameSuffix = QStringLiteral("-labels"),
          .extension = QStringLiteral("txt"),
          .doneMessage = audacityExportedMessage,
-         .write = [](const ReviewNotes &notes, const NoteExportSettings &) {
-             return ReviewExport::audacityLabels(notes);
+         .write = [](const ReviewNotes &notes, const NoteExportSettings &settings) {
+             return ReviewExport::audacityLabels(notes, settings.mediaRate);
          }},
         {.title = QStringLiteral("CSV (.csv)"),
          .nameSuffix = QStringLiteral("-notes"),

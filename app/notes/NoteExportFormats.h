@@ -20,6 +20,7 @@ struct NoteExportSettings {
     // The file's own start timecode and the rate it counts at; none without one (or without a rate).
     std::optional<SourceTimecode> timecode{};
     EditRate timecodeRate{};
+    std::optional<EditRate> mediaRate{}; // the picture's own; none for sound
 };
 
 // Who makes a format's bytes: its own writer, or the report, whose stills are grabbed in a job first.

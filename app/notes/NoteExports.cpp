@@ -5,16 +5,30 @@
 #include "notes/ReviewStore.h"
 #include "common/TimeForms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ReviewExport {
 
-QByteArray audacityLabels(const ReviewNotes &notes)
+qint64 framesCovered(const ReviewNote &note, EditRate rate)
+{
+    if (!note.end)
+        return 1;
+    return std::max<qint64>(frameAt(*note.end, rate) - frameAt(note.time, rate), 0) + 1;
+}
+
+qint64 rangeEndMs(qint64 end, std::optional<EditRate> rate)
+{
+    return rate ? frameStartMs(frameAt(end, *rate) + 1, *rate) : end;
+}
+
+QByteArray audacityLabels(const ReviewNotes &notes, std::optional<EditRate> rate)
 {
     QByteArray out;
     for (const ReviewNote &note : notes) {
         const QByteArray time = formatSeconds(note.time).toUtf8();
-        out.append(time).append('\t').append(time).append('\t').append(foldOntoOneLine(note.text).toUtf8()).append('\n');
+        const QByteArray end = note.end ? formatSeconds(rangeEndMs(*note.end, rate)).toUtf8() : time;
+        out.append(time).append('\t').append(end).append('\t').append(foldOntoOneLine(note.text).toUtf8()).append('\n');
     }
     return out;
 }

@@ -1,17 +1,27 @@
 #pragma once
 
 #include "common/ReviewError.h"
+#include "common/Timecode.h"
 #include "notes/ReviewNote.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The note export formats.
 namespace ReviewExport {
 
-// Audacity label track: "start<TAB>end<TAB>label\n" per note, the label folded onto one line.
-QByteArray audacityLabels(const ReviewNotes &notes);
+// How many frames at `rate` a note covers: one for a point note; a range runs from its first frame through the
+// frame at its end, that last frame included. Every export that gives a length counts it this way.
+qint64 framesCovered(const ReviewNote &note, EditRate rate);
+
+// Where a range note's last frame ends at `rate`, in ms; without a rate (sound) the end as marked.
+qint64 rangeEndMs(qint64 end, std::optional<EditRate> rate);
+
+// Audacity label track: "start<TAB>end<TAB>label\n" per note, the label folded onto one line. A point note's
+// end is its start; a range ends where its last frame at the media's own `rate` ends.
+QByteArray audacityLabels(const ReviewNotes &notes, std::optional<EditRate> rate = std::nullopt);
 
 struct Marker {
     qint64 pos = 0;

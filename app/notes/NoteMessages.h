@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the note actions put on the status line.
 inline const QString notesUnreadableMessage =
@@ -25,3 +26,9 @@ inline const QString resolveExportedMessage = QStringLiteral("Resolve markers ex
 inline const QString finalCutExportedMessage = QStringLiteral("Final Cut Pro markers exported.");
 inline const QString noteCaptionsExportedMessage = QStringLiteral("Note captions exported.");
 inline const QString reportExportedMessage = QStringLiteral("Review report exported.");
+
+// The report's question when some notes are done, its choices (all notes first), and the refusal when every
+// note is done and only open ones were asked for.
+inline const QString reportNotesQuestion = QStringLiteral("Choose the notes for the report");
+inline const QStringList reportNotesChoices{QStringLiteral("All notes"), QStringLiteral("Open notes only")};
+inline const QString noOpenNotesMessage = QStringLiteral("Every note is done, so there are no open notes to report.");

@@ -15,6 +15,7 @@
 #include "tools/JobController.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -316,6 +317,31 @@ void NotesController::exportAs(const NoteExportFormat &format, const ReviewNotes
                               });
 }
 
+// Asked only when some note is done: a report for the reviewer's own list, or one to hand over of what is left.
+void NotesController::askDoneNotesThenReport(const NoteExportFormat &format, const ReviewNotes &notes,
+                                             const QString &base)
+{
+    QWidget *parent = dialogs.window();
+    if (!parent)
+        return;
+    const auto done = std::count_if(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return n.done; });
+    AlertRequest alert;
+    alert.message = reportNotesQuestion;
+    alert.informative = QStringLiteral("%1 of %2 notes are done.").arg(done).arg(notes.size());
+    alert.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    alert.choices = reportNotesChoices;
+    QPointer<NotesController> self(this);
+    dialogs.provider.showAlert(parent, alert, [self, format = &format, notes, base, open = notes.size() - done](AlertAnswer answer) {
+        if (answer.button != 0 || !self || !self->exportReport || answer.choice < 0 || answer.choice > 1)
+            return;
+        const bool leaveDoneOut = answer.choice == 1;
+        if (leaveDoneOut && open == 0)
+            self->status.set(noOpenNotesMessage);
+        else
+            self->exportReport(*format, notes, base, leaveDoneOut);
+    });
+}
+
 // The one frame-rate question of every format that counts frames, and the EDL's timeline start with it.
 void NotesController::askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes,
                                              const QString &base, NoteExportSettings settings,
@@ -358,8 +384,10 @@ void NotesController::exportNotes(int index)
     const ReviewNotes notes = model.notes(); // what is exported, whatever happens while dialogs are up
     const QString base = baseName(mediaDisplayName(*media));
     if (format.kind != NoteExportKind::notes) {
-        if (exportReport)
-            exportReport(format, notes, base);
+        if (std::any_of(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return n.done; }))
+            askDoneNotesThenReport(format, notes, base);
+        else if (exportReport)
+            exportReport(format, notes, base, false);
         return;
     }
     NoteExportSettings settings;
@@ -367,13 +395,18 @@ void NotesController::exportNotes(int index)
     settings.media.path = *media;
     settings.media.duration = transport.mediaLength(); // kept from the media itself, also while a preview plays
     settings.media.hasVideo = transport.mediaHasVideo();
-    if (const auto &facts = transport.mediaFacts(); facts && facts->timecodeText && facts->frameRate) {
+    const auto &facts = transport.mediaFacts();
+    if (facts && facts->timecodeText && facts->frameRate) {
         settings.timecode = facts->timecode;
         settings.timecodeRate = *facts->frameRate;
     }
+    if (facts)
+        settings.mediaRate = facts->frameRate;
     if (format.frameRateQuestion.isEmpty())
         exportAs(format, notes, base, settings);
     else
-        // The player does not read the media's frame rate yet; once it does, it goes here and is offered first.
-        askFrameRateThenExport(format, notes, base, settings, std::nullopt);
+        askFrameRateThenExport(format, notes, base, settings,
+                               settings.mediaRate ? std::optional<double>(double(settings.mediaRate->numerator)
+                                                                          / double(settings.mediaRate->denominator))
+                                                  : std::nullopt);
 }

@@ -20,8 +20,10 @@ class NotesController final : public QObject {
     Q_OBJECT
 
 public:
-    // Makes the review report of `notes` for the media under review, named from `base`.
-    using ReportExport = std::function<void(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base)>;
+    // Makes the review report of `notes` for the media under review, named from `base`; with `leaveDoneOut`, of
+    // the open ones.
+    using ReportExport = std::function<void(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                                            bool leaveDoneOut)>;
 
     NotesController(NotesModel &model, Transport &transport, JobController &jobs, StatusLine &status,
                     Dialogs &dialogs, ExportWriter &exports, QObject *parent = nullptr);
@@ -69,6 +71,7 @@ private:
     MarkPoint waitingMark = MarkPoint::Time; // which point a mark made while playing sets once the pause settles
     void exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                   const NoteExportSettings &settings);
+    void askDoneNotesThenReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
     void askFrameRateThenExport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                                 NoteExportSettings settings, std::optional<double> mediaFrameRate);
 

@@ -17,7 +17,8 @@ ReportController::ReportController(Transport &transport, JobController &jobs, Ex
 {
 }
 
-void ReportController::exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base)
+void ReportController::exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                                          bool leaveDoneOut)
 {
     const std::optional<QString> media = transport.media();
     if (!media || jobs.running())
@@ -31,12 +32,13 @@ void ReportController::exportReviewReport(const NoteExportFormat &format, const 
     report.fileName = QFileInfo(*media).fileName();
     report.duration = transport.mediaLength();
     report.notes = notes;
+    report.leaveDoneOut = leaveDoneOut;
     if (facts && facts->timecodeText && rate)
         report.timecode = ReportTimecode{*rate, facts->timecode};
     jobs.startJob(
         reportMakingStatus,
         // Sound alone has no frame to show.
-        [video = transport.mediaHasVideo(), media = *media, rate, notes](RenderJob &running) {
+        [video = transport.mediaHasVideo(), media = *media, rate, notes = reportedNotes(report)](RenderJob &running) {
             return video ? grabStills(media, rate, notes, running) : QHash<QUuid, QByteArray>();
         },
         // The catalogue lives as long as the program, so its entry may be held by address.

@@ -15,7 +15,9 @@ class ReportController final : public QObject {
 public:
     ReportController(Transport &transport, JobController &jobs, ExportWriter &exports, QObject *parent = nullptr);
 
-    void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base);
+    // With `leaveDoneOut`, only the open notes are reported.
+    void exportReviewReport(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
+                            bool leaveDoneOut = false);
 
 private:
     Transport &transport;

@@ -5,6 +5,7 @@
 #include "common/TimeForms.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace {
@@ -29,10 +30,22 @@ QUrl stillResourceUrl(const QUuid &noteId)
     return QUrl(QStringLiteral("still-") + noteId.toString(QUuid::WithoutBraces) + QStringLiteral(".jpg"));
 }
 
-QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
+ReviewNotes reportedNotes(const ReviewReport &report)
 {
     ReviewNotes notes = report.notes;
+    if (report.leaveDoneOut)
+        notes.removeIf([](const ReviewNote &note) { return note.done; });
     sortNotes(notes);
+    return notes;
+}
+
+QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
+{
+    const ReviewNotes notes = reportedNotes(report);
+    const auto done = std::count_if(report.notes.cbegin(), report.notes.cend(), [](const ReviewNote &n) { return n.done; });
+    // Columns only when they say something: each costs the note text width in the PDF.
+    const bool authors = std::any_of(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return !n.author.isEmpty(); });
+    const bool statuses = std::any_of(notes.cbegin(), notes.cend(), [](const ReviewNote &n) { return n.done; });
     const bool pictures = !report.stills.isEmpty();
     const QString name = escaped(report.fileName);
     QString html;
@@ -45,20 +58,41 @@ QString reviewReportMarkup(const ReviewReport &report, StillLinks links)
     fact(QStringLiteral("File"), name);
     fact(QStringLiteral("Duration"), report.duration >= 0 ? formatNoteTime(report.duration) : QStringLiteral("Unknown"));
     fact(QStringLiteral("Date"), escaped(QLocale::c().toString(report.date, QStringLiteral("yyyy-MM-dd HH:mm"))));
-    fact(QStringLiteral("Notes"), QString::number(notes.size()));
+    QString count = QString::number(notes.size());
+    if (report.leaveDoneOut && done > 0)
+        count += QStringLiteral(" open (%1 done left out)").arg(done);
+    else if (done > 0)
+        count += QStringLiteral(" (%1 done)").arg(done);
+    fact(QStringLiteral("Notes"), count);
     html += QStringLiteral("</table>\n<table class=\"notes\">\n<tr><th>Time</th>");
     if (report.timecode)
         html += QStringLiteral("<th>Timecode</th>");
     html += QStringLiteral("<th>Note</th>");
+    if (authors)
+        html += QStringLiteral("<th>Author</th>");
+    if (statuses)
+        html += QStringLiteral("<th>Status</th>");
     html += pictures ? QStringLiteral("<th>Frame</th></tr>\n") : QStringLiteral("</tr>\n");
+    const QString dash = QStringLiteral(" \u2013 ");
     for (const ReviewNote &note : notes) {
         const QString time = formatNoteTime(note.time);
-        html += QStringLiteral("<tr><td class=\"time\">") + time + QStringLiteral("</td>");
-        if (const auto &tc = report.timecode)
-            html += QStringLiteral("<td class=\"time\">")
-                    + frameLabel(frameShowingAt(note.time, tc->rate), tc->rate, tc->start) + QStringLiteral("</td>");
+        html += QStringLiteral("<tr><td class=\"time\">") + time;
+        if (note.end)
+            html += dash + formatNoteTime(*note.end);
+        html += QStringLiteral("</td>");
+        if (const auto &tc = report.timecode) {
+            const auto label = [&tc](qint64 ms) { return frameLabel(frameShowingAt(ms, tc->rate), tc->rate, tc->start); };
+            html += QStringLiteral("<td class=\"time\">") + label(note.time);
+            if (note.end)
+                html += dash + label(*note.end);
+            html += QStringLiteral("</td>");
+        }
         html += QStringLiteral("<td class=\"note\" dir=\"auto\">")
                 + escaped(note.text) + QStringLiteral("</td>");
+        if (authors)
+            html += QStringLiteral("<td class=\"author\" dir=\"auto\">") + escaped(note.author) + QStringLiteral("</td>");
+        if (statuses)
+            html += note.done ? QStringLiteral("<td class=\"status\">Done</td>") : QStringLiteral("<td class=\"status\">Open</td>");
         if (pictures) {
             html += QStringLiteral("<td class=\"frame\">");
             const auto still = report.stills.constFind(note.id);

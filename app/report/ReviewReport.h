@@ -24,7 +24,11 @@ struct ReviewReport {
     ReviewNotes notes;               // any order; the report sorts them
     QHash<QUuid, QByteArray> stills; // JPEG bytes by note id; audio has none, and then no picture column
     std::optional<ReportTimecode> timecode{}; // the file's own; each note then shows its frame's timecode too
+    bool leaveDoneOut = false;                // only the open notes are shown, and the facts say so
 };
+
+// The notes the report shows, in time order.
+ReviewNotes reportedNotes(const ReviewReport &report);
 
 // How the report page refers to its stills.
 enum class StillLinks {
@@ -32,8 +36,11 @@ enum class StillLinks {
     resources // stillResourceUrl names, for a text document that is given the images
 };
 
-// The report as one HTML page: file name, duration, date, then a table of every note in time order with its
-// time, its timecode when the file has its own, its text (line breaks kept) and its still. Every text is escaped.
+// The report as one HTML page: file name, duration, date, how many notes (and done or left out), then a table
+// of the reported notes in time order with its time ("start – end" for a range, the end being the start of its
+// last frame, as the notes table shows it), its timecode the same way when the file has its own, its text (line
+// breaks kept), its author when any note has one, "Open" or "Done" when any note shown is done, and its still.
+// Every text is escaped.
 QString reviewReportMarkup(const ReviewReport &report, StillLinks links);
 
 // The self-contained HTML file: the page with its stills embedded, UTF-8.

@@ -32,8 +32,9 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
       window(std::make_unique<MainWindow>(seekRange, notes, speech)),
       inspector(window->inspector)
 {
-    notesActions.setReportExport([this](const NoteExportFormat &format, const ReviewNotes &list, const QString &base) {
-        reportActions.exportReviewReport(format, list, base);
+    notesActions.setReportExport([this](const NoteExportFormat &format, const ReviewNotes &list, const QString &base,
+                                        bool leaveDoneOut) {
+        reportActions.exportReviewReport(format, list, base, leaveDoneOut);
     });
     connectModels();
     buildCommands();

@@ -2,6 +2,7 @@
 #include "notes/EditorMarkers.h"
 #include "notes/NoteCaptions.h"
 #include "notes/NoteCsv.h"
+#include "notes/NoteExports.h"
 #include "common/TimeForms.h"
 
 #include "support/TestSupport.h"
@@ -95,10 +96,13 @@ TEST(EditRates, FromTheFrameRateChoicesAndTimecodes)
     EXPECT_EQ(frameAt(std::numeric_limits<qint64>::max(), {60000, 1001}), 552849472738548000);
 }
 
+// A range through frame 525 at 25 fps (26 frames, 1.04 s), done, by an author whose name needs quoting.
+const ReviewNote rangeNote{QUuid::createUuid(), 20000, "range", 21000, true, "Ø, \"Anna\" <a&b>"};
+
 TEST_F(Exported, CsvReadsBackThroughPythonsCsvModule)
 {
-    const QByteArray csv = ReviewExport::notesCsv(hostileNotes(), fps25);
-    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBFTime,Seconds,Timecode,Note\r\n"));
+    const QByteArray csv = ReviewExport::notesCsv(hostileNotes() << rangeNote, fps25);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBFTime,Seconds,Timecode,Note,End,End Timecode,Duration,Status,Author\r\n"));
     ASSERT_TRUE(csv.endsWith("\"\r\n"));
     const QString path = save(QStringLiteral("notes.csv"), csv);
     const auto result = run(QStringLiteral("python3"),
@@ -108,15 +112,18 @@ TEST_F(Exported, CsvReadsBackThroughPythonsCsvModule)
                                             "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
                              path});
     const QJsonArray rows = QJsonDocument::fromJson(result.out).array();
-    ASSERT_EQ(rows.size(), hostile.size() + 1) << result.out.toStdString();
-    EXPECT_EQ(rows[0].toArray(), QJsonArray({"Time", "Seconds", "Timecode", "Note"}));
+    ASSERT_EQ(rows.size(), hostile.size() + 2) << result.out.toStdString();
+    EXPECT_EQ(rows[0].toArray(),
+              QJsonArray({"Time", "Seconds", "Timecode", "Note", "End", "End Timecode", "Duration", "Status", "Author"}));
     for (qsizetype i = 0; i < hostile.size(); ++i) {
         const qint64 t = i * 1000 + 20;
         const QJsonArray expected{formatNoteTime(t), formatSeconds(t),
                                   QStringLiteral("00:00:%1:01").arg(i, 2, 10, QLatin1Char('0')),
-                                  readable(hostile[i].text)};
+                                  readable(hostile[i].text), "", "", "", "open", ""};
         EXPECT_EQ(rows[i + 1].toArray(), expected) << i;
     }
+    EXPECT_EQ(rows.last().toArray(), QJsonArray({"0:20.000", "20.000", "00:00:20:00", "range", "0:21.000",
+                                                 "00:00:21:00", "1.040", "done", rangeNote.author}));
 }
 
 TEST_F(Exported, EdlFollowsTheCmx3600ColumnsAndTimecodeAtEveryRate)
@@ -298,6 +305,49 @@ TEST_F(Exported, TheFilesOwnTimecodeIsWhereEveryExportCounts)
     }
 }
 
+// A range, done and with an author, beside a point note: what each format can carry of it, read back.
+TEST_F(Exported, RangesStatusAndAuthorsInEveryEditorFormat)
+{
+    const ReviewNotes notes{rangeNote, {QUuid::createUuid(), 20000, "point"}, {QUuid::createUuid(), 19000, "before"}};
+    // Resolve keeps one marker per frame, as long as its longest note and green only when all of it is done.
+    const QStringList edl = QString::fromUtf8(ReviewExport::resolveMarkersEdl(notes, fps25, "t")).split("\r\n");
+    EXPECT_EQ(edl.filter("|M:"), QStringList({" |C:ResolveColorBlue |M:before |D:1",
+                                              " |C:ResolveColorBlue |M:range / point |D:26"}));
+    EXPECT_EQ(QString::fromUtf8(ReviewExport::resolveMarkersEdl({rangeNote}, fps25, "t")).split("\r\n")[4],
+              " |C:ResolveColorGreen |M:range |D:26");
+    // A range ending at 23:59:59:24 on the timeline reaches midnight.
+    EXPECT_THROW(ReviewExport::resolveMarkersEdl({{QUuid(), 0, "r", 23 * 3600000 - 40}}, fps25, "t"), ReviewError);
+
+    const QString path = save("r.fcpxml", ReviewExport::finalCutMarkers(notes, fps25, {"/m.mov", 0, 0, 0, true, true}));
+    run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    QXmlStreamReader xml(testsupport::readAll(path));
+    QStringList markers;
+    QString clip;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        QStringList attributes;
+        for (const auto &a : xml.attributes())
+            attributes.append(a.name().toString() + "=" + a.value().toString());
+        if (xml.name() == u"marker")
+            markers.append(attributes.join(' '));
+        else if (xml.name() == u"asset-clip")
+            clip = xml.attributes().value("duration").toString();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(markers, QStringList({"start=475/25s duration=1/25s value=before",
+                                    "start=500/25s duration=26/25s value=range completed=1 note=" + rangeNote.author,
+                                    "start=500/25s duration=1/25s value=point"}));
+    EXPECT_EQ(clip, "526/25s") << "the clip runs through the range's last frame";
+
+    // Without a rate (sound) a label ends where the range was marked; with one, where its last frame ends.
+    EXPECT_EQ(ReviewExport::audacityLabels({rangeNote}), "20.000\t21.000\trange\n");
+    EXPECT_EQ(ReviewExport::audacityLabels({rangeNote}, fps25), "20.000\t21.040\trange\n");
+    const auto kdenlive = ReviewExport::kdenliveMarkerList({rangeNote}, 25);
+    ASSERT_EQ(kdenlive.size(), 1);
+    EXPECT_EQ(std::pair(kdenlive[0].pos, kdenlive[0].duration), std::pair(qint64(500), qint64(0)));
+}
+
 namespace {
 struct Cue {
     double start;
@@ -332,6 +382,19 @@ TEST_F(Exported, CaptionsReadBackThroughFfmpegWithTheirSpans)
     const std::vector<Cue> expected{{0, 1}, {1, 0.042}, {1, 0.042}, {1.01, 4}, {10, 2.5}, {12.5, 4}};
     EXPECT_EQ(probeCues(save("n.srt", ReviewExport::noteCaptionsSrt(notes, fps23976))), expected);
     EXPECT_EQ(probeCues(save("n.vtt", ReviewExport::noteCaptionsVtt(notes, fps23976))), expected);
+}
+
+// A range shows until its last frame ends, over the note after it; WebVTT names the author as the cue's voice.
+TEST_F(Exported, RangeCaptionsLastThroughTheirLastFrame)
+{
+    const ReviewNotes notes{rangeNote, {QUuid(), 20500, "inside"}, {QUuid(), 19000, "before"}};
+    const std::vector<Cue> expected{{19, 1}, {20, 1.04}, {20.5, 4}};
+    EXPECT_EQ(probeCues(save("r.srt", ReviewExport::noteCaptionsSrt(notes, fps25))), expected);
+    const QString vtt = save("r.vtt", ReviewExport::noteCaptionsVtt(notes, fps25));
+    EXPECT_EQ(probeCues(vtt), expected);
+    EXPECT_TRUE(testsupport::readAll(vtt).contains("\n<v \xC3\x98, \"Anna\" a b>range\n"));
+    const auto again = run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-i", vtt, "-f", "webvtt", "-"});
+    EXPECT_TRUE(again.out.contains("\nrange\n")) << "the voice is read as markup: " << again.out.toStdString();
 }
 
 TEST_F(Exported, HostileCaptionsKeepTheirCuesAndWebVttText)

@@ -127,14 +127,15 @@ TEST_F(Workflow, EveryFormatExportsReadsBackAndNeverReplacesAFile)
         showNotes({{QUuid::createUuid(), 500, hostile}, {QUuid::createUuid(), 2500, "second"}});
         const QString path = out + "/" + row.proposedName;
         h->answerSave(path);
-        h->answerAlert({0, 2, {}}); // Continue at 25 fps, fields as proposed
+        h->answerAlert({0, 0, {}}); // Continue at the file's own 25 fps, fields as proposed
         const qsizetype alertsBefore = h->asked().alerts.size();
         exportAs(row.title);
         EXPECT_EQ(panel().exportNotes->currentIndex(), 0);
         ASSERT_EQ(h->asked().alerts.size(), alertsBefore + (row.question.isEmpty() ? 0 : 1));
         if (!row.question.isEmpty()) {
             EXPECT_EQ(h->asked().alerts.last().message, row.question);
-            EXPECT_EQ(h->asked().alerts.last().choices[2], "25");
+            EXPECT_EQ(h->asked().alerts.last().choices[0], "25 (this file)");
+            EXPECT_EQ(h->asked().alerts.last().selectedChoice, 0);
         }
         ASSERT_FALSE(h->asked().savePanels.isEmpty());
         EXPECT_EQ(h->asked().savePanels.last().proposedName, row.proposedName);
@@ -158,7 +159,7 @@ TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
     showNotes({{QUuid::createUuid(), 500, "a"}});
     const QString path = temp.filePath("start.edl");
     h->answerSave(path);
-    h->answerAlert({0, 2, "not a timecode"});
+    h->answerAlert({0, 0, "not a timecode"});
     exportAs("DaVinci Resolve Markers (.edl)");
     const AlertRequest &alert = h->asked().alerts.last();
     EXPECT_EQ(alert.fieldLabel, "Timeline start");
@@ -166,7 +167,7 @@ TEST_F(Workflow, ResolveTimelineStartIsTheReviewersChoice)
     EXPECT_EQ(status(), "The timeline start is not a timecode at this frame rate.");
     EXPECT_TRUE(h->asked().savePanels.isEmpty());
 
-    h->answerAlert({0, 2, "00:59:30:24"});
+    h->answerAlert({0, 0, "00:59:30:24"});
     exportAs("DaVinci Resolve Markers (.edl)");
     EXPECT_EQ(status(), resolveExportedMessage);
     EXPECT_TRUE(testsupport::readAll(path).contains(" 00:59:31:12 00:59:31:13 00:59:31:12 00:59:31:13\r\n"));
@@ -209,6 +210,38 @@ TEST_F(Workflow, SoundHasAReportWithoutStills)
     EXPECT_TRUE(testsupport::readAll(path).contains("breath"));
 }
 
+// Sound has no rate of its own to offer; a report asks about done notes only when there are some, and can
+// leave them out.
+TEST_F(Workflow, SoundKeepsTheEditorsRatesAndTheReportCanLeaveDoneNotesOut)
+{
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.audio, "talk.wav", ViewerHarness::Picture::none));
+    showNotes({{QUuid::createUuid(), 1000, "fixed", 1500, true, "Ann"}, {QUuid::createUuid(), 2000, "still open"}});
+    h->answerAlert({1, 0, {}}); // Cancel
+    exportAs("CSV (.csv)");
+    EXPECT_EQ(h->asked().alerts.last().choices, (QStringList{"23.976", "24", "25", "29.97", "30", "50", "59.94", "60"}));
+    EXPECT_EQ(h->asked().alerts.last().selectedChoice, 1);
+
+    const QString page = temp.filePath("open.html");
+    h->answerSave(page);
+    h->answerAlert({0, 1, {}}); // Open notes only
+    exportAs("Review Report (.html)");
+    const AlertRequest &asked = h->asked().alerts.last();
+    EXPECT_EQ(asked.message, reportNotesQuestion);
+    EXPECT_EQ(asked.informative, "1 of 2 notes are done.");
+    EXPECT_EQ(asked.choices, reportNotesChoices);
+    EXPECT_EQ(status(), reportExportedMessage);
+    EXPECT_EQ(run("xmllint", {"--html", "--xpath", "string(//td[@class='note'])", page}), "still open");
+    EXPECT_EQ(run("xmllint", {"--html", "--xpath", "count(//td[@class='note'])", page}), "1");
+
+    // Every note done: nothing open to report, and no save panel.
+    showNotes({{QUuid::createUuid(), 1000, "fixed", 1500, true, "Ann"}});
+    const qsizetype panels = h->asked().savePanels.size();
+    h->answerAlert({0, 1, {}});
+    exportAs("Review Report (.html)");
+    EXPECT_EQ(status(), noOpenNotesMessage);
+    EXPECT_EQ(h->asked().savePanels.size(), panels);
+}
+
 // The file's own timecode reaches the exports from the open media, also at a rate other than its own.
 TEST_F(Workflow, ExportsCountFromTheFilesOwnTimecode)
 {
@@ -217,7 +250,7 @@ TEST_F(Workflow, ExportsCountFromTheFilesOwnTimecode)
     showNotes({{QUuid::createUuid(), 520, "a"}});
     const QString csv = temp.filePath("tc.csv");
     h->answerSave(csv);
-    h->answerAlert({0, 1, {}}); // 24 fps: frame 12
+    h->answerAlert({0, 2, {}}); // 24 fps, after the file's own 25: frame 12
     exportAs("CSV (.csv)");
     EXPECT_EQ(run("python3", {"-c", "import csv,sys; print(list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', "
                                     "newline='')))[1][2])",

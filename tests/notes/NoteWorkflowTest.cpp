@@ -240,11 +240,12 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
     EXPECT_EQ(alert.message, "Match the Kdenlive frame rate");
     EXPECT_EQ(alert.informative, "Choose the frame rate used by the destination project.");
     EXPECT_EQ(alert.buttons, (QStringList{"Continue", "Cancel"}));
-    EXPECT_EQ(alert.choices, (QStringList{"23.976", "24", "25", "29.97", "30", "50", "59.94", "60"}));
-    EXPECT_EQ(alert.selectedChoice, 1);
+    // The video's own 25 fps first and chosen.
+    EXPECT_EQ(alert.choices, (QStringList{"25 (this file)", "23.976", "24", "25", "29.97", "30", "50", "59.94", "60"}));
+    EXPECT_EQ(alert.selectedChoice, 0);
     EXPECT_TRUE(h->asked().savePanels.isEmpty());
 
-    h->answerAlert({0, 0}); // Continue at 23.976
+    h->answerAlert({0, 1}); // Continue at 23.976
     panel().exportNotes->setCurrentIndex(1);
     v().exportNotes();
     ASSERT_EQ(h->asked().savePanels.size(), 1);
@@ -255,7 +256,7 @@ TEST_F(Workflow, KdenliveExportAsksTheRateFirst)
 
     // Out of range: the message, and no save panel.
     showNotes({{idA, 40000000000, "far"}}); // only an in-memory list can hold it
-    h->answerAlert({0, 7});
+    h->answerAlert({0, 8}); // 60
     panel().exportNotes->setCurrentIndex(1);
     v().exportNotes();
     EXPECT_EQ(status(), "A note is outside the editor’s supported frame range.");

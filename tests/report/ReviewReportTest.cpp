@@ -93,3 +93,34 @@ TEST(ReviewReportHtml, HostileNotesAndEmbeddedStillsReadBack)
     ASSERT_TRUE(testsupport::writeAll(path, reviewReportHtml(report)));
     EXPECT_EQ(readBack(path)["columns"].toArray(), QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Note"}));
 }
+
+// A range that is done and has an author shows all three; left out, the facts still count it.
+TEST(ReviewReportHtml, RangesStatusAndAuthorsAndLeavingDoneNotesOut)
+{
+    ReviewReport report;
+    report.fileName = QStringLiteral("clip.mov");
+    report.timecode = ReportTimecode{{25, 1}, {90000, false}}; // 01:00:00:00
+    report.notes = {{QUuid::createUuid(), 5000, "range", 6480, true, "Ann & <b>"}, {QUuid::createUuid(), 1000, "point"}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    const auto xpath = [&path](const char *expression) {
+        return QString::fromUtf8(testsupport::runProgram("xmllint", {"--html", "--xpath", expression, path}).out).trimmed();
+    };
+    ASSERT_TRUE(testsupport::writeAll(path, reviewReportHtml(report)));
+    EXPECT_EQ(readBack(path)["columns"].toArray(),
+              QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Timecode", "Note", "Author", "Status"}));
+    EXPECT_EQ(xpath("string(//table[@class='facts']//tr[th='Notes']/td)"), "2 (1 done)");
+    QStringList cells;
+    for (int column = 1; column <= 5; ++column)
+        cells.append(xpath(qPrintable(QStringLiteral("string(//table[@class='notes']//tr[3]/td[%1])").arg(column))));
+    EXPECT_EQ(cells, QStringList({"0:05.000 – 0:06.480", "01:00:05:00 – 01:00:06:12", "range", "Ann & <b>", "Done"}));
+    EXPECT_EQ(xpath("string(//table[@class='notes']//tr[2]/td[5])"), "Open");
+
+    report.leaveDoneOut = true;
+    ASSERT_TRUE(testsupport::writeAll(path, reviewReportHtml(report)));
+    const QJsonObject page = readBack(path);
+    EXPECT_EQ(page["notes"].toArray(), QJsonArray({"point"}));
+    EXPECT_EQ(page["columns"].toArray(), QJsonArray({"File", "Duration", "Date", "Notes", "Time", "Timecode", "Note"}))
+        << "no note shown has an author or is done";
+    EXPECT_EQ(xpath("string(//table[@class='facts']//tr[th='Notes']/td)"), "1 open (1 done left out)");
+}
