@@ -475,6 +475,8 @@ void Transport::holdFrame(qint64 t)
     playhead = t;
     scrubWanted.reset();
     if (decodesPictures()) {
+        if (!pictureWanted || picture == pictureWanted)
+            labelWaiting = player->state() == PlayerState::Playing ? player->timeNow() : (picture ? *picture : t);
         pictureWanted = t;
         frames.request(middleUs(t));
     }
@@ -510,6 +512,7 @@ void Transport::showPicture(qint64 requestedUs, qint64 frameUs, const QImage &im
             // A key frame on the way names itself; the label follows the picture.
             const FrameTimes times = *frameTimes();
             picture = times.startMs(times.frameAt(frameUs / 1000));
+            pictureWanted.reset(); // the held frame's picture no longer matters: the drag's is on screen
             emit pictureShown(*picture, image);
         }
         return;
@@ -518,10 +521,12 @@ void Transport::showPicture(qint64 requestedUs, qint64 frameUs, const QImage &im
     if (!pictureWanted || !held || *pictureWanted != *held || !decodesPictures() || requestedUs != middleUs(*held))
         return;
     // A frame our decoder cannot make leaves the player's own picture on screen.
-    if (image.isNull())
+    if (image.isNull()) {
         picture.reset();
-    else
+        pictureWanted.reset();
+    } else {
         picture = *held;
+    }
     emit pictureShown(*held, image);
 }
 
@@ -529,7 +534,11 @@ qint64 Transport::labelTime() const
 {
     if (state() == PlayerState::Playing)
         return timeNow();
-    return picture && decodesPictures() ? *picture : playhead;
+    if (!decodesPictures())
+        return playhead;
+    if (pictureWanted && picture != pictureWanted && held == pictureWanted && labelWaiting)
+        return *labelWaiting; // the held frame's picture is still on its way
+    return picture ? *picture : playhead;
 }
 
 void Transport::startSettling()

@@ -199,6 +199,9 @@ private:
     std::optional<qint64> pictureWanted; // the held frame whose picture was asked for
     std::optional<qint64> scrubWanted;   // the frame a slider drag asked to see
     std::optional<qint64> picture;       // the held frame whose picture is on screen
+    // What the label said when a held frame's picture was asked for: it names that until the picture is up,
+    // since the player's own picture of a seek may still be an earlier frame.
+    std::optional<qint64> labelWaiting;
 
     friend struct TransportProbe; // tests set the playhead between polls
 };
