@@ -13,6 +13,11 @@ inline const QString noteSaveFailedPrefix = QStringLiteral("Could not save the n
 inline const QString noteSavedMessage = QStringLiteral("Note saved on this device.");
 inline const QString noteDeleteFailedPrefix = QStringLiteral("Could not delete the note. "); // then the reason
 inline const QString noteDeletedMessage = QStringLiteral("Note deleted.");
+// Opening a file whose notes were kept under another path (moved, renamed or copied).
+inline QString notesFoundMessage(const QString &earlierMedia)
+{
+    return QStringLiteral("Notes found for this file under its earlier name “%1”.").arg(earlierMedia);
+}
 
 // Each export format's status once its file is written.
 inline const QString kdenliveExportedMessage = QStringLiteral("Kdenlive markers exported.");

@@ -55,6 +55,7 @@ signals:
     void selectNote(const QUuid &id);
 
 private:
+    void followMedia(const QString &url);
     bool markAllowed() const;
     void exportAs(const NoteExportFormat &format, const ReviewNotes &notes, const QString &base,
                   const NoteExportSettings &settings);
