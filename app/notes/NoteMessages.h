@@ -17,6 +17,11 @@ inline const QString noteDeletedMessage = QStringLiteral("Note deleted.");
 inline const QString outBeforeInMessage = QStringLiteral("The out point cannot be before the in point.");
 inline const QString noInPointMessage = QStringLiteral("Mark In first: an out point ends a note's range.");
 inline const QString noLoopRangeMessage = QStringLiteral("Select a note with a range, or mark an in and an out point, to loop.");
+// Opening a file whose notes were kept under another path (moved, renamed or copied).
+inline QString notesFoundMessage(const QString &earlierMedia)
+{
+    return QStringLiteral("Notes found for this file under its earlier name “%1”.").arg(earlierMedia);
+}
 
 // Each export format's status once its file is written.
 inline const QString kdenliveExportedMessage = QStringLiteral("Kdenlive markers exported.");

@@ -83,6 +83,26 @@ void NotesController::loadNotes(const QString &url)
     }
     clearNoteEditor();
     status.set(QString());
+    followMedia(url);
+}
+
+// A file with notes gets its fingerprint recorded; one without looks for notes kept under its earlier name.
+void NotesController::followMedia(const QString &url)
+{
+    if (model.stamp() != NotesFileStamp{}) {
+        model.store.recordFingerprint(url);
+        return;
+    }
+    std::optional<FoundNotes> found;
+    try {
+        found = model.store.adoptNotesOfSameMedia(url);
+    } catch (...) {
+        return; // the copy could not be written; the file opens without notes, and a save says why
+    }
+    if (!found)
+        return;
+    model.setNotes(std::move(found->stored.notes), found->stored.stamp);
+    status.set(notesFoundMessage(found->earlierMedia));
 }
 
 bool NotesController::markAllowed() const

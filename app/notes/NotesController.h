@@ -65,6 +65,7 @@ signals:
     void selectNote(const QUuid &id);
 
 private:
+    void followMedia(const QString &url);
     bool markAllowed() const;
     enum class MarkPoint { Time, In, Out };
     void mark(MarkPoint point, qint64 at);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 // What identifies one version of a notes file on disk: a rename-replace gives a new inode, a rewrite in place a
@@ -24,10 +25,18 @@ struct StoredNotes {
     NotesFileStamp stamp;
 };
 
+// Notes copied from the notes file of the same media under another path.
+struct FoundNotes {
+    QString earlierMedia; // the canonical path they were kept under
+    StoredNotes stored;
+};
+
 // Keeps each media file's notes in a JSON file of its own under `root`, named by the SHA-256 of the media
 // file's canonical path. No index, no cache: every load reads the whole file, every save rewrites it whole.
 // Writers in any process take an advisory lock on `root` itself (the notes file is replaced by rename, so it
-// cannot carry the lock).
+// cannot carry the lock). Beside each notes file, "<same name>.fingerprint" records the media's fingerprint, so
+// the notes can be found again when the media moves; the notes file itself stays as older releases read it.
+// Writing the fingerprint is best effort: a failure there never fails a save.
 struct ReviewStore {
     QString root;
 
@@ -45,6 +54,16 @@ struct ReviewStore {
     StoredNotes update(const QString &media, const std::function<ReviewNotes(ReviewNotes)> &change) const;
     // The notes file's current stamp.
     NotesFileStamp stamp(const QString &media) const;
+
+    // The fingerprint sidecar of `media`'s notes file.
+    QString fingerprintFile(const QString &media) const;
+    // Brings the sidecar up to date when `media` has a notes file (one from an older release gains it here).
+    void recordFingerprint(const QString &media) const;
+    // When `media` has no notes file: copies the non-empty notes of a file with the same fingerprint under
+    // another path (the latest written, when several) to be `media`'s own, with a sidecar of their own, and
+    // returns them. Two paths never share a notes file. Nothing is written when nothing matches. Throws
+    // std::system_error when the copy cannot be written.
+    std::optional<FoundNotes> adoptNotesOfSameMedia(const QString &media) const;
 };
 
 // The largest time a stored note may have: 10 x 2^31-1 ms.

@@ -305,6 +305,31 @@ TEST_F(Workflow, AnotherWindowsChangesAreShownAndNeverUndone)
     EXPECT_EQ(panel().notes(), stored());
 }
 
+// Notes from an older release gain a fingerprint when their file is opened; the file renamed opens with a copy
+// of them and says where they came from, and a note added there stays with the new name.
+TEST_F(Workflow, RenamedFileOpensWithItsNotes)
+{
+    ReviewStore &store = probe(v()).notes.store;
+    store.save({}, media); // makes the directory
+    const QByteArray bytes = encodeNotes({{idA, 1000, "kept"}});
+    ASSERT_TRUE(testsupport::writeAll(store.noteFile(media), bytes));
+    QFile::remove(store.fingerprintFile(media));
+    openPaused();
+    EXPECT_TRUE(QFile::exists(store.fingerprintFile(media)));
+
+    const QString earlier = media;
+    media = temp.filePath("interview.v2.mov");
+    ASSERT_TRUE(QFile::rename(earlier, media));
+    openPaused();
+    EXPECT_EQ(status(), "Notes found for this file under its earlier name “" + QFileInfo(earlier).absoluteFilePath() + "”.");
+    EXPECT_EQ(panel().notes(), decodeNotes(bytes));
+    v().markTime();
+    panel().note->setText("after the rename");
+    v().saveNote();
+    EXPECT_EQ(stored().size(), 2);
+    EXPECT_EQ(testsupport::readAll(store.noteFile(earlier)), bytes);
+}
+
 // A pasted note beyond the field's old 32,767-character cut is saved whole; past the stated limit the reviewer
 // is told and nothing is written.
 TEST_F(Workflow, LongNotesAreSavedWholeOrRefusedBeforeSaving)

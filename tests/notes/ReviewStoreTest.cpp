@@ -57,10 +57,9 @@ TEST_F(StoreFixture, FirstSaveMakesOwnerOnlyDirectoriesAndAHashNamedFile)
     EXPECT_EQ(modeOf(store.root), 0700u);
 
     const QByteArray canonical = QFile::encodeName(QFileInfo(media).canonicalFilePath());
-    const QString expectedName =
-        QString::fromLatin1(QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex()) + ".json";
-    EXPECT_EQ(QDir(store.root).entryList(QDir::Files), QStringList{expectedName});
-    EXPECT_EQ(testsupport::readAll(store.noteFile(media)), encodeNotes(notes));
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(canonical, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(QDir(store.root).entryList(QDir::Files), (QStringList{hash + ".fingerprint", hash + ".json"}));
+    EXPECT_EQ(testsupport::readAll(store.noteFile(media)), encodeNotes(notes)); // the fingerprint stays out of it
     EXPECT_EQ(store.load(media), notes);
 }
 
@@ -76,6 +75,79 @@ TEST_F(StoreFixture, LinksDotsAndDotDotsFindTheSameFile)
     EXPECT_EQ(store.noteFile(home.path() + "/media/./clip one.mov"), file);
     EXPECT_EQ(store.noteFile(home.path() + "/media/../media/clip one.mov"), file);
     EXPECT_NE(store.noteFile(home.path() + "/media/other.mov"), file);
+}
+
+// Media found under a new path by its fingerprint gets a copy of its notes, whether the old path is gone or
+// not; a changed or longer file gets none. Afterwards each path's notes change alone.
+TEST_F(StoreFixture, NotesFollowTheSameMediaOnly)
+{
+    QByteArray content(3 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator rng(21);
+    for (auto &c : content)
+        c = char(rng.bounded(256));
+    const auto flipped = [&](qsizetype at) {
+        QByteArray changed = content;
+        changed[at] = char(~changed[at]);
+        return changed;
+    };
+    const struct {
+        const char *what;
+        const char *newPath;
+        bool copy;
+        QByteArray newContent;
+        bool olderReleaseFile; // no fingerprint until the file is opened
+        bool found;
+    } cases[] = {
+        {"moved", "elsewhere/clip one.mov", false, content, false, true},
+        {"renamed", "media/take 2.mov", false, content, true, true},
+        {"copied", "media/copy.mov", true, content, false, true},
+        {"changed in the first MiB", "media/take 2.mov", false, flipped(1000), false, false},
+        {"changed in the last MiB", "media/take 2.mov", true, flipped(content.size() - 1000), false, false},
+        {"one byte longer in the middle", "media/copy.mov", true, QByteArray(content).insert(content.size() / 2, 'x'), false, false},
+    };
+    const ReviewNotes notes{note(10, "first"), note(20, "second")};
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/elsewhere"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const ReviewStore store{home.path() + QStringLiteral("/store %1").arg(i)};
+        const QString moved = home.path() + "/" + c.newPath;
+        QFile::remove(moved);
+        ASSERT_TRUE(testsupport::writeAll(media, content));
+        const QString earlier = QFileInfo(media).canonicalFilePath();
+        if (c.olderReleaseFile) {
+            ASSERT_TRUE(QDir().mkpath(store.root));
+            ASSERT_TRUE(testsupport::writeAll(store.noteFile(media), encodeNotes(notes)));
+            store.recordFingerprint(media);
+        } else {
+            store.update(media, [&](ReviewNotes) { return notes; });
+        }
+        const QByteArray oldBytes = testsupport::readAll(store.noteFile(media));
+        ASSERT_EQ(oldBytes, encodeNotes(notes));
+        ASSERT_TRUE(QFileInfo::exists(store.fingerprintFile(media)));
+        ASSERT_TRUE(testsupport::writeAll(moved, c.newContent));
+        ASSERT_TRUE(c.copy || QFile::remove(media));
+
+        std::optional<FoundNotes> found;
+        ASSERT_NO_THROW(found = store.adoptNotesOfSameMedia(moved));
+        ASSERT_EQ(found.has_value(), c.found);
+        if (!found) {
+            EXPECT_FALSE(QFileInfo::exists(store.noteFile(moved)));
+            continue;
+        }
+        EXPECT_EQ(found->earlierMedia, earlier);
+        EXPECT_EQ(found->stored.notes, notes);
+        EXPECT_EQ(found->stored.stamp, store.stamp(moved));
+        EXPECT_EQ(testsupport::readAll(store.noteFile(moved)), oldBytes);
+        EXPECT_TRUE(QFileInfo::exists(store.fingerprintFile(moved)));
+        EXPECT_FALSE(store.adoptNotesOfSameMedia(moved)) << "found once, then they are its own";
+
+        const ReviewNote added = note(30, "new path only");
+        store.update(moved, [&](ReviewNotes n) { return n << added; });
+        EXPECT_EQ(store.load(media), notes);
+        store.update(media, [](ReviewNotes n) { return n.mid(1); });
+        EXPECT_EQ(store.load(moved), notes + ReviewNotes{added});
+    }
 }
 
 TEST_F(StoreFixture, LoadSortsStablyAndIgnoresExtraKeysWhichTheNextSaveDrops)
@@ -196,14 +268,14 @@ TEST_F(StoreFixture, KilledWriterLeavesOldOrNewList)
             EXPECT_EQ(loaded, saveLoopNotes(int(loaded.size()))) << "round " << round;
             start = int(loaded.size()) % 400 + 1;
         }
-        // At most the one temporary file of the save that was cut short.
+        // The notes, their fingerprint and at most the one temporary file of the save that was cut short.
         const QStringList entries = QDir(store.root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        ASSERT_LE(entries.size(), 2) << entries.join(", ").toStdString();
+        ASSERT_LE(entries.size(), 3) << entries.join(", ").toStdString();
     }
     EXPECT_GT(sawFile, 100);
     // The next completed save clears what the killed ones left.
     store.save(saveLoopNotes(3), media);
-    EXPECT_EQ(QDir(store.root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(store.root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
 }
 
 namespace {
@@ -262,7 +334,7 @@ TEST_F(StoreFixture, AFailedWriteLeavesTheOldFileByteForByte)
 
     EXPECT_EQ(saveWithFileSizeLimit(store, bigger, media, rlim_t(old.size() + 100)), EFBIG);
     EXPECT_EQ(testsupport::readAll(store.noteFile(media)), old);
-    EXPECT_EQ(QDir(store.root).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(store.root).entryList(QDir::Files | QDir::Hidden).size(), 2); // notes and fingerprint
 
     const SmallDisk disk(home.path() + "/small");
     if (!disk.mounted)
@@ -277,7 +349,7 @@ TEST_F(StoreFixture, AFailedWriteLeavesTheOldFileByteForByte)
         EXPECT_EQ(e.code().message(), "No space left on device");
     }
     EXPECT_EQ(testsupport::readAll(full.noteFile(media)), old);
-    EXPECT_EQ(QDir(full.root).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(full.root).entryList(QDir::Files | QDir::Hidden).size(), 2); // notes and fingerprint
 }
 
 // Two processes adding notes at once, each through a locked re-read: no note is lost and the file stays valid.
