@@ -235,6 +235,7 @@ void Transport::setLoop(std::optional<LoopRange> range)
     emit loopChanged();
     if (!loopRange)
         return;
+
     // From the in frame, playing.
     const qint64 in = frameTarget(loopRange->in);
     const PlayerState now = player->state();
@@ -258,15 +259,17 @@ void Transport::keepLooping()
 {
     if (!loopRange || !player || player->state() != PlayerState::Playing || previewSource)
         return;
+    const qint64 in = frameTarget(loopRange->in);
     // The end of the out frame: the start of the frame after it.
     const qint64 end = rate ? steppedFrom(loopRange->out, 1) : loopRange->out;
     const qint64 outEnd = end > loopRange->out ? end : loopRange->out + 40;
-    // A little early: the jump takes a moment to reach the screen, and no frame after the out may show.
-    constexpr qint64 leadMs = 15;
+    // Early by a frame and a little: libVLC 3 plays on for some 60 ms after a jump is asked for while playing,
+    // and its picture runs ahead of its time.
+    const qint64 leadMs = 15 + (rate ? std::max<qint64>(steppedFrom(loopRange->out, 1) - loopRange->out, 0) : 0);
     const qint64 now = player->timeNow();
-    if (now >= outEnd - leadMs || now < frameTarget(loopRange->in) - 500) {
-        player->setTime(frameTarget(loopRange->in));
-        loopTimer->start(int(std::max<qint64>(10, (outEnd - frameTarget(loopRange->in)) / 2)));
+    if (now >= outEnd - leadMs || now < in - 500) {
+        player->setTime(in);
+        loopTimer->start(int(std::max<qint64>(10, (outEnd - in) / 2)));
         return;
     }
     loopTimer->start(int(std::max<qint64>(1, qint64(double(outEnd - leadMs - now) / std::max(playbackSpeed, 0.1)))));

@@ -8,7 +8,10 @@
 #include "playback/VideoSurface.h"
 #include "playback/VlcEngine.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
+#include <set>
 
 namespace {
 
@@ -195,5 +198,44 @@ TEST(FrameAccuracy, VariableRateVideoNumbersTheFramesItHas)
         ASSERT_TRUE(ViewerHarness::waitFor([&] { return h.playerState() == PlayerState::Paused && probe(h).transport.heldTime(); }, 3000));
         EXPECT_EQ(settledFrame(h, frame), frame);
         EXPECT_TRUE(probe(h).timecode->text().endsWith(QString("#%1").arg(frame))) << probe(h).timecode->text().toStdString();
+    }
+}
+
+TEST(FrameAccuracy, LoopsComeRoundToTheirInFrame)
+{
+    ASSERT_TRUE(VideoSurface::drawsNatively()) << "needs the X11 surface (run under Xvfb)";
+    for (const Row &row : {rows[0], rows[5]}) { // Matroska, and MOV with sound
+        OV_REQUIRE_MEDIA(path, testsupport::testMedia(row.clip));
+        ViewerHarness h;
+        ASSERT_TRUE(openPlaying(h, path)) << row.name();
+        const FrameTimes times = *probe(h).transport.frameTimes();
+        const int in = 50, out = 62;
+        probe(h).transport.setLoop(Transport::LoopRange{times.startMs(in), times.startMs(out)});
+        EXPECT_EQ(probe(h).badge->text(), "Loop");
+        // Watch the screen for a few loops: each comes round to the in frame, never before it. libVLC 3 plays on
+        // for a moment after a jump is asked for, so the frame after the out point may flash; no later one.
+        QElapsedTimer clock;
+        clock.start();
+        int wraps = 0, last = -1, farOut = 0, early = 0;
+        std::set<int> landings;
+        while (clock.elapsed() < 2500) {
+            const int frame = numberedclip::shownFrame(probe(h).surface);
+            QTest::qWait(5);
+            if (frame < 0 || clock.elapsed() < 300) // the first jump to the in point
+                continue;
+            farOut += frame > out + 1;
+            early += frame < in;
+            if (last > frame) {
+                ++wraps;
+                landings.insert(frame);
+            }
+            last = frame;
+        }
+        EXPECT_GE(wraps, 3) << row.name();
+        EXPECT_EQ(farOut, 0) << row.name();
+        EXPECT_EQ(early, 0) << row.name();
+        EXPECT_TRUE(!landings.empty() && *landings.begin() >= in && *landings.rbegin() <= in + 1) << row.name();
+        probe(h).transport.setLoop(std::nullopt);
+        EXPECT_TRUE(probe(h).badge->text().isEmpty());
     }
 }
