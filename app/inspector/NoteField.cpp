@@ -1,7 +1,6 @@
 #include "inspector/NoteField.h"
 
 #include <QKeyEvent>
-#include <QTextBlock>
 #include <algorithm>
 
 NoteField::NoteField(QWidget *parent) : QPlainTextEdit(parent)
