@@ -33,5 +33,7 @@ ControlStates deriveControlStates(const ControlInputs &in)
     s.originalHidden = !in.previewShown || in.jobRunning;
     s.cancelHidden = !in.jobRunning;
     s.leaveFullScreen = in.fullScreen;
+    s.undoNote = idle && in.notesWritable && in.noteUndoable;
+    s.redoNote = idle && in.notesWritable && in.noteRedoable;
     return s;
 }

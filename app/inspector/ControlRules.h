@@ -17,6 +17,8 @@ struct ControlInputs {
     bool clipSelected = false;
     int selectedEffect = -1; // -1: no selection
     bool fullScreen = false;  // the window shows the video alone
+    bool noteUndoable = false; // this window has a note change to take back
+    bool noteRedoable = false; // or one taken back to make again
 };
 
 // Enabled state of each review control, and the two buttons that can be hidden.
@@ -40,6 +42,8 @@ struct ControlStates {
     bool originalHidden = true;
     bool cancelHidden = true;
     bool leaveFullScreen = false;
+    bool undoNote = false;
+    bool redoNote = false;
 
     friend bool operator==(const ControlStates &, const ControlStates &) = default;
 };

@@ -3,7 +3,9 @@
 
 #include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
+#include "inspector/KeyActions.h"
 #include "inspector/LabelledPopUp.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewTableModels.h"
 #include "notes/NoteExportFormats.h"
 #include "notes/NoteText.h"
@@ -26,7 +28,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 
@@ -157,15 +158,13 @@ ReviewPanel::~ReviewPanel() = default;
 QWidget *ReviewPanel::buildNotesSection()
 {
     auto *section = new QWidget;
-    note = new QLineEdit;
+    note = new NoteField;
     note->setPlaceholderText(QStringLiteral("Add a note at the marked time"));
     note->setAccessibleName(QStringLiteral("Review note text"));
-    // No silent cut at the field's default 32,767: saving tells the reviewer when a note is too long.
-    note->setMaxLength(std::numeric_limits<int>::max());
+    note->setToolTip(QStringLiteral("Return adds the note; Shift+Return starts a new line."));
     QFont noteFont = note->font();
     noteFont.setPixelSize(13);
     note->setFont(noteFont);
-    note->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     mark = button(QStringLiteral("Mark Time"));
     save = button(QStringLiteral("Add"));
     save->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -199,6 +198,8 @@ QWidget *ReviewPanel::buildNotesSection()
         if (toggleDone && row < notes().size())
             toggleDone(notes().at(row));
     };
+    // Escape empties the filter, so every note shows again.
+    KeyActions::on(noteFilter)->bind(Qt::Key_Escape, [this] { noteFilter->clear(); });
     connect(noteFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
         notesFilter->setFilterText(text);
         if (selectionChanged)
@@ -218,7 +219,10 @@ QWidget *ReviewPanel::buildNotesSection()
     layout->addWidget(sectionTitle(QStringLiteral("Review notes")));
     layout->addWidget(draft);
     layout->addLayout(row({mark}));
-    layout->addLayout(row({note, save}, false));
+    // Add stays beside the note's first line as the field grows.
+    auto *writing = row({note, save}, false);
+    writing->setAlignment(save, Qt::AlignTop);
+    layout->addLayout(writing);
     layout->addWidget(noteFilter);
     layout->addLayout(row({showDone, openCount}, false));
     layout->addWidget(notesTable, 1);

@@ -12,6 +12,7 @@ class QCheckBox;
 class ClipsTableModel;
 class NotesFilterModel;
 class NotesTableModel;
+class NoteField;
 class QAbstractItemModel;
 class QComboBox;
 class QLabel;
@@ -32,7 +33,7 @@ public:
     ~ReviewPanel() override;
 
     QTabBar *tabs = nullptr;
-    QLineEdit *note = nullptr;
+    NoteField *note = nullptr;
     QPushButton *mark = nullptr;
     QPushButton *save = nullptr;
     QPushButton *jump = nullptr;

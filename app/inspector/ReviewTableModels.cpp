@@ -56,7 +56,7 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
     const bool timeColumn = index.column() == TimeColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return timeColumn ? rowTimeText(index.row()) : lineBreaksAsSpaces(rowText(index.row()));
+        return timeColumn ? rowTimeText(index.row()) : rowShownText(index.row());
     case Qt::ToolTipRole:
         return timeColumn ? rowTimeText(index.row()) : rowText(index.row());
     case FullTextRole:
@@ -75,6 +75,11 @@ QVariant TimedRowsModel::data(const QModelIndex &index, int role) const
 QString TimedRowsModel::rowTimeText(int row) const
 {
     return formatNoteTime(rowTime(row));
+}
+
+QString TimedRowsModel::rowShownText(int row) const
+{
+    return lineBreaksAsSpaces(rowText(row));
 }
 
 void TimedRowsModel::reload()
@@ -102,6 +107,11 @@ QString NotesTableModel::rowTimeText(int row) const
 {
     const ReviewNote &note = notes.at(row);
     return noteSpanText(note.time, note.end);
+}
+
+QString NotesTableModel::rowShownText(int row) const
+{
+    return firstLineOf(notes.at(row).text);
 }
 
 QVariant NotesTableModel::headerData(int section, Qt::Orientation orientation, int role) const

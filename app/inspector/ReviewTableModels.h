@@ -31,6 +31,8 @@ protected:
     virtual qint64 rowTime(int row) const = 0;
     virtual QString rowText(int row) const = 0;
     virtual QString rowTimeText(int row) const;
+    // The text as its cell shows it, on one line.
+    virtual QString rowShownText(int row) const;
 
 private:
     QString timeTitle;
@@ -57,6 +59,8 @@ protected:
     qint64 rowTime(int row) const override { return notes.at(row).time; }
     QString rowText(int row) const override { return notes.at(row).text; }
     QString rowTimeText(int row) const override;
+    // A note of several lines shows its first; the tooltip has them all.
+    QString rowShownText(int row) const override;
 
 private:
     const ReviewNotes &notes;

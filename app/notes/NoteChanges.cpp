@@ -1,6 +1,7 @@
 #include "notes/NoteChanges.h"
 
 #include <algorithm>
+#include <iterator>
 
 bool noteTooLong(const QString &text)
 {
@@ -43,6 +44,38 @@ ReviewNotes withNoteSpan(ReviewNotes notes, const QUuid &id, qint64 time, std::o
 ReviewNotes withNoteDone(ReviewNotes notes, const QUuid &id, bool done)
 {
     noteOf(notes, id).done = done;
+    return notes;
+}
+
+ReviewNotes notesOf(const ReviewNotes &notes, const QUuid &id)
+{
+    ReviewNotes found;
+    std::copy_if(notes.cbegin(), notes.cend(), std::back_inserter(found), [&](const ReviewNote &n) { return n.id == id; });
+    return found;
+}
+
+ReviewNotes withNotesChanged(ReviewNotes notes, const QUuid &id, const ReviewNotes &from, const ReviewNotes &to)
+{
+    if (from.isEmpty()) {
+        if (notesOf(notes, id).isEmpty())
+            notes.append(to);
+        return notes;
+    }
+    if (to.isEmpty())
+        return withoutNote(std::move(notes), id);
+    ReviewNote &note = noteOf(notes, id);
+    const ReviewNote &was = from.front();
+    const ReviewNote &becomes = to.front();
+    if (was.text != becomes.text)
+        note.text = becomes.text;
+    if (was.time != becomes.time || was.end != becomes.end) {
+        note.time = becomes.time;
+        note.end = becomes.end;
+    }
+    if (was.done != becomes.done)
+        note.done = becomes.done;
+    if (was.author != becomes.author)
+        note.author = becomes.author;
     return notes;
 }
 

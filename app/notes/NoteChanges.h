@@ -24,3 +24,12 @@ ReviewNotes withNoteSpan(ReviewNotes notes, const QUuid &id, qint64 time, std::o
 ReviewNotes withNoteDone(ReviewNotes notes, const QUuid &id, bool done);
 // `notes` without any note of `id`; throws ReviewError(noteDeletedElsewhereMessage) when none has it.
 ReviewNotes withoutNote(ReviewNotes notes, const QUuid &id);
+
+// The notes of `id` in `notes`, in list order (more than one only in a file edited by hand).
+ReviewNotes notesOf(const ReviewNotes &notes, const QUuid &id);
+// `notes` with the notes of `id` taken from `from` to `to` (each as notesOf gave them; empty: not listed), for
+// undoing and redoing a change. From none, `to` is added unless `id` is listed again; to none, the notes of
+// `id` go; otherwise only the fields that differ between the first of `from` and of `to` are set on the first
+// note of `id`, so a change another window made to the others stays. Throws as withNoteText when `from` is
+// not empty and `id` is not listed.
+ReviewNotes withNotesChanged(ReviewNotes notes, const QUuid &id, const ReviewNotes &from, const ReviewNotes &to);

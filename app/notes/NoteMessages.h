@@ -14,6 +14,13 @@ inline const QString noteSaveFailedPrefix = QStringLiteral("Could not save the n
 inline const QString noteSavedMessage = QStringLiteral("Note saved on this device.");
 inline const QString noteDeleteFailedPrefix = QStringLiteral("Could not delete the note. "); // then the reason
 inline const QString noteDeletedMessage = QStringLiteral("Note deleted.");
+// The changes Undo and Redo name, after these prefixes ("Undone: Delete Note.").
+inline const QString noteUndonePrefix = QStringLiteral("Undone: ");
+inline const QString noteRedonePrefix = QStringLiteral("Redone: ");
+inline const QString noteAddChange = QStringLiteral("Add Note");
+inline const QString noteEditChange = QStringLiteral("Edit Note");
+inline const QString noteDeleteChange = QStringLiteral("Delete Note");
+inline const QString noteDoneChange = QStringLiteral("Toggle Done");
 inline const QString outBeforeInMessage = QStringLiteral("The out point cannot be before the in point.");
 inline const QString noInPointMessage = QStringLiteral("Mark In first: an out point ends a note's range.");
 inline const QString noLoopRangeMessage = QStringLiteral("Select a note with a range, or mark an in and an out point, to loop.");

@@ -3,6 +3,7 @@
 #include "common/TimeForms.h"
 
 #include <QList>
+#include <QRegularExpression>
 
 namespace {
 QList<uint> codePoints(const QString &text)
@@ -51,6 +52,17 @@ QString lineBreaksAsSpaces(const QString &text)
             c = QLatin1Char(' ');
     }
     return out;
+}
+
+QString firstLineOf(const QString &text)
+{
+    // The same breaks as lineBreaksAsSpaces; CR LF is one break, and a blank line between them is skipped anyway.
+    static const QRegularExpression breaks(QStringLiteral("[\\n\\r\\v\\f\\x{85}\\x{2028}\\x{2029}]"));
+    QStringList lines = text.split(breaks);
+    lines.removeIf([](const QString &line) { return trimNoteText(line).isEmpty(); });
+    if (lines.isEmpty())
+        return QString();
+    return lines.size() == 1 ? lines.front() : lines.front() + QStringLiteral(" …");
 }
 
 QString replaceUnwritableCharacters(const QString &text)

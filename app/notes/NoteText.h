@@ -11,6 +11,9 @@ QString trimNoteText(const QString &text);
 QString foldOntoOneLine(const QString &text);
 // Each line break (CR LF counting as one) shown as a space, everything else as it is: a note in one table row.
 QString lineBreaksAsSpaces(const QString &text);
+// The first line holding more than white space, then " …" when more such lines follow: a note in one table row
+// that says it goes on.
+QString firstLineOf(const QString &text);
 // Control characters other than tab and the line breaks, U+FFFE, U+FFFF and unpaired surrogates replaced by
 // U+FFFD: XML and caption files cannot hold them, and a visible mark beats a character that silently vanishes.
 QString replaceUnwritableCharacters(const QString &text);

@@ -24,6 +24,29 @@ QString describe(std::exception_ptr failure)
     return failureText(failure, QStringLiteral("Unknown error"));
 }
 
+// A note change already made, kept so that it can be taken back and made again.
+class NoteChangeCommand final : public QUndoCommand {
+public:
+    using Restore = std::function<bool(const ReviewNotes &from, const ReviewNotes &to, bool undoing)>;
+    NoteChangeCommand(const QString &title, ReviewNotes before, ReviewNotes after, Restore restore)
+        : QUndoCommand(title), before(std::move(before)), after(std::move(after)), restore(std::move(restore))
+    {
+    }
+    // A change that cannot be made (its note deleted in another window, the file unwritable) leaves the stack.
+    void undo() override { setObsolete(!restore(after, before, true)); }
+    void redo() override
+    {
+        if (!std::exchange(pushed, false))
+            setObsolete(!restore(before, after, false));
+    }
+
+private:
+    ReviewNotes before;
+    ReviewNotes after;
+    Restore restore;
+    bool pushed = true; // pushing is not making: the change is on file already
+};
+
 bool deletedElsewhere(std::exception_ptr failure)
 {
     try {
@@ -42,6 +65,9 @@ NotesController::NotesController(NotesModel &model, Transport &transport, JobCon
     : QObject(parent), model(model), transport(transport), jobs(jobs), status(status), dialogs(dialogs),
       exports(exports)
 {
+    // Far more than a reviewer takes back in one sitting; each holds only the notes it changed.
+    changes.setUndoLimit(100);
+    connect(&changes, &QUndoStack::indexChanged, this, &NotesController::changesChanged);
     watch.setInterval(200);
     connect(&watch, &QTimer::timeout, this, [this] { reloadChangedNotes(); });
     watch.start();
@@ -50,6 +76,12 @@ NotesController::NotesController(NotesModel &model, Transport &transport, JobCon
         if (this->model.draft())
             mark(waitingMark, time);
     });
+}
+
+NotesController::~NotesController()
+{
+    // The stack empties itself as it goes, when the window that listens is half gone.
+    changes.disconnect(this);
 }
 
 void NotesController::clearNoteEditor()
@@ -63,8 +95,6 @@ void NotesController::closeNoteEditor()
     if (!model.draft())
         return;
     clearNoteEditor();
-    // The note field is disabled now; the focus goes where the notes are.
-    emit focusNotesTable();
 }
 
 void NotesController::loadNotes(const QString &url)
@@ -167,7 +197,7 @@ void NotesController::toggleDone(const std::optional<ReviewNote> &note)
     if (!note || !media || !model.writable() || jobs.running())
         return;
     try {
-        const StoredNotes stored = model.store.update(*media, [&](ReviewNotes current) {
+        const StoredNotes stored = changeNotes(*media, note->id, noteDoneChange, [&](ReviewNotes current) {
             return withNoteDone(std::move(current), note->id, !note->done);
         });
         model.setNotes(stored.notes, stored.stamp);
@@ -236,7 +266,7 @@ void NotesController::saveNote(const QString &typed)
     const bool spanMoved = before && (before->time != draft.time || before->end != draft.end);
     StoredNotes stored;
     try {
-        stored = model.store.update(*media, [&](ReviewNotes current) {
+        stored = changeNotes(*media, target, draft.id ? noteEditChange : noteAddChange, [&](ReviewNotes current) {
             if (!draft.id)
                 return withNoteAdded(std::move(current), ReviewNote{target, draft.time, text, draft.end, false,
                                                                     storedReviewerName().value_or(QString())});
@@ -277,7 +307,8 @@ void NotesController::deleteNote(const std::optional<ReviewNote> &note)
             return;
         StoredNotes stored;
         try {
-            stored = self->model.store.update(media, [&](ReviewNotes current) { return withoutNote(std::move(current), id); });
+            stored = self->changeNotes(media, id, noteDeleteChange,
+                                       [&](ReviewNotes current) { return withoutNote(std::move(current), id); });
         } catch (...) {
             const bool gone = deletedElsewhere(std::current_exception());
             if (gone)
@@ -291,6 +322,62 @@ void NotesController::deleteNote(const std::optional<ReviewNote> &note)
             self->clearNoteEditor();
         self->status.set(noteDeletedMessage);
     });
+}
+
+StoredNotes NotesController::changeNotes(const QString &media, const QUuid &id, const QString &title,
+                                         const std::function<ReviewNotes(ReviewNotes)> &change)
+{
+    ReviewNotes before;
+    ReviewNotes after;
+    StoredNotes stored = model.store.update(media, [&](ReviewNotes current) {
+        before = notesOf(current, id);
+        current = change(std::move(current));
+        after = notesOf(current, id);
+        return current;
+    });
+    if (before != after) {
+        QPointer<NotesController> self(this);
+        changes.push(new NoteChangeCommand(title, before, after, [self, media, id, title](const ReviewNotes &from, const ReviewNotes &to, bool undoing) {
+            return self && self->restoreNotes(media, id, from, to, (undoing ? noteUndonePrefix : noteRedonePrefix) + title + QLatin1Char('.'));
+        }));
+    }
+    return stored;
+}
+
+bool NotesController::restoreNotes(const QString &media, const QUuid &id, const ReviewNotes &from,
+                                   const ReviewNotes &to, const QString &done)
+{
+    if (transport.media() != media || model.media() != media || !model.writable())
+        return false;
+    StoredNotes stored;
+    try {
+        stored = model.store.update(media, [&](ReviewNotes current) { return withNotesChanged(std::move(current), id, from, to); });
+    } catch (...) {
+        const bool gone = deletedElsewhere(std::current_exception());
+        if (gone)
+            reloadChangedNotes(true);
+        status.set(gone ? noteDeletedElsewhereMessage : noteSaveFailedPrefix + describe(std::current_exception()));
+        return false;
+    }
+    model.setNotes(stored.notes, stored.stamp);
+    if (to.isEmpty() && model.draft() && model.draft()->id == id)
+        clearNoteEditor();
+    if (!to.isEmpty())
+        emit selectNote(id);
+    status.set(done);
+    return true;
+}
+
+void NotesController::undoChange()
+{
+    if (transport.media() && model.writable() && !jobs.running())
+        changes.undo();
+}
+
+void NotesController::redoChange()
+{
+    if (transport.media() && model.writable() && !jobs.running())
+        changes.redo();
 }
 
 // Another window (or process) rewrote this media's notes file, so the table shows the file again. The draft

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUndoStack>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,7 @@ public:
 
     NotesController(NotesModel &model, Transport &transport, JobController &jobs, StatusLine &status,
                     Dialogs &dialogs, ExportWriter &exports, QObject *parent = nullptr);
+    ~NotesController() override;
 
     void setReportExport(ReportExport report) { exportReport = std::move(report); }
 
@@ -54,18 +56,34 @@ public:
     void exportNotes(int index);
     // The notes file, when another process changed it (or `always`).
     void reloadChangedNotes(bool always = false);
+    // This window's note changes (added, edited, deleted, ticked off), taken back and made again one at a time,
+    // each on the notes file as it is then, so another window's notes stay.
+    void undoChange();
+    void redoChange();
+    bool canUndo() const { return changes.canUndo(); }
+    bool canRedo() const { return changes.canRedo(); }
+    // Another file is opened: its changes are not these.
+    void forgetChanges() { changes.clear(); }
 
 signals:
     // The note field should show `text` (an edit) or nothing (the editor closed).
     void noteFieldText(const QString &text);
     // Where the keyboard focus should go next.
     void focusNoteField();
-    void focusNotesTable();
     // A note to select in the table (the one just saved).
     void selectNote(const QUuid &id);
+    // Whether there is a change to undo or redo may have changed.
+    void changesChanged();
 
 private:
     void followMedia(const QString &url);
+    // Applies `change` to the notes file under its lock and keeps what it did to the notes of `id` for Undo,
+    // named `title`. Throws as ReviewStore::update.
+    StoredNotes changeNotes(const QString &media, const QUuid &id, const QString &title,
+                            const std::function<ReviewNotes(ReviewNotes)> &change);
+    // Takes the notes of `id` from `from` to `to` on the file (an undo or redo); false when it could not.
+    bool restoreNotes(const QString &media, const QUuid &id, const ReviewNotes &from, const ReviewNotes &to,
+                      const QString &done);
     bool markAllowed() const;
     enum class MarkPoint { Time, In, Out };
     void mark(MarkPoint point, qint64 at);
@@ -83,5 +101,6 @@ private:
     Dialogs &dialogs;
     ExportWriter &exports;
     ReportExport exportReport;
+    QUndoStack changes;
     QTimer watch; // a stat per tick: cheap, and unlike a directory watch it sees a rename-replace as one change
 };

@@ -26,6 +26,11 @@ const std::vector<Command> &commandCatalogue()
         {C::SelectAll, QStringLiteral("Select All"), keys({"Ctrl+A"}), K::Window, false, M::Edit},
         {C::MarkTime, QStringLiteral("Mark Time"), keys({"Ctrl+Shift+M"}), K::Window, false, M::Review, false, R::Mark},
         {C::ToggleDone, QStringLiteral("Toggle Done"), keys({"Ctrl+D"}), K::Window, false, M::Review, false, R::Edit},
+        // Window-wide, yet a focused text field keeps Ctrl+Z for its own typing (it claims the key first).
+        {C::UndoNoteChange, QStringLiteral("Undo Note Change"), keys({"Ctrl+Z"}), K::Window, false, M::Review, false,
+         R::UndoNote},
+        {C::RedoNoteChange, QStringLiteral("Redo Note Change"), keys({"Ctrl+Shift+Z"}), K::Window, false, M::Review,
+         false, R::RedoNote},
         {C::ReviewerName, QStringLiteral("Reviewer Name…"), {}, K::Window, false, M::Review},
         {C::PlayPause, QStringLiteral("Play/Pause"), keys({"Space", "K"}), K::Playback, false, M::Playback},
         {C::PlayFaster, QStringLiteral("Play Faster"), keys({"L"}), K::Playback, false, M::Playback},
@@ -94,6 +99,8 @@ bool commandEnabled(EnableRule rule, const ControlStates &s)
     case EnableRule::ExportClip: return s.exportClip;
     case EnableRule::Cancel: return !s.cancelHidden;
     case EnableRule::LeaveFullScreen: return s.leaveFullScreen;
+    case EnableRule::UndoNote: return s.undoNote;
+    case EnableRule::RedoNote: return s.redoNote;
     }
     return false;
 }

@@ -8,7 +8,8 @@ struct ControlStates;
 
 // Every command the reviewer can give, by menu, button or key.
 enum class CommandId {
-    About, Quit, Open, Cut, Copy, Paste, SelectAll, MarkTime, MarkIn, MarkOut, ToggleDone, ReviewerName, LoopRange,
+    About, Quit, Open, Cut, Copy, Paste, SelectAll, MarkTime, MarkIn, MarkOut, ToggleDone, UndoNoteChange, RedoNoteChange, ReviewerName,
+    LoopRange,
     PlayPause, PlayFaster, BackFive, ForwardFive, FrameBack, FrameForward, Start, End, GoToTime,
     VolumeUp, VolumeDown, Mute, SpeedDown, SpeedUp, NormalSpeed, FullScreen, LeaveFullScreen,
     SaveNote, JumpToNote, EditNote, DeleteNote, CloseNoteEditor,
@@ -31,7 +32,7 @@ enum class MenuName { None, Application, File, Edit, Review, Playback };
 // Which of the control rules enables a command; Always for those that are always offered.
 enum class EnableRule {
     Always, Open, Mark, Save, Jump, Edit, Remove, PreviewEffect, ExportEffect, Original, Transcribe, SaveSRT,
-    PreviewClip, ExportClip, Cancel, LeaveFullScreen,
+    PreviewClip, ExportClip, Cancel, LeaveFullScreen, UndoNote, RedoNote,
 };
 
 struct Command {

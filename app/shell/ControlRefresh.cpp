@@ -1,4 +1,5 @@
 #include "inspector/ControlRules.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/MainWindow.h"
@@ -6,7 +7,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -26,16 +26,22 @@ ControlInputs Viewer::controlInputs() const
     in.clipSelected = selectedClip().has_value();
     in.selectedEffect = effects.selectedEffect();
     in.fullScreen = window->isFullScreen();
+    in.noteUndoable = notesActions.canUndo();
+    in.noteRedoable = notesActions.canRedo();
     return in;
 }
 
 void Viewer::refreshControls()
 {
     const ControlStates s = deriveControlStates(controlInputs());
+    ReviewPanel *p = inspector;
+    // Before they are disabled: Qt would pass the focus on to the next control, the notes filter, where the
+    // reviewer's next keys and next note would go.
+    if (const QWidget *focused = window->focusWidget(); !s.note && (focused == p->note || focused == p->save))
+        leaveNoteField();
     // Commands (and the buttons that show them) follow their catalogue rule; the fields and pop-ups theirs.
     for (const auto &[id, action] : actions)
         action->setEnabled(commandEnabled(command(id).rule, s));
-    ReviewPanel *p = inspector;
     p->note->setEnabled(s.note);
     p->exportNotes->setEnabled(s.exportNotes);
     p->effect->setEnabled(s.effect);

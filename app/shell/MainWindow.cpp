@@ -121,6 +121,8 @@ MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
     auto *videoBox = new VideoBox;
     videoBox->setMinimumHeight(260);
     surface = new VideoSurface;
+    // A click on the picture takes the keys back from a text field; saving a note returns the focus here.
+    surface->setFocusPolicy(Qt::ClickFocus);
     empty = label(QStringLiteral("Open a video or audio file"));
     auto *overlay = new QGridLayout(videoBox);
     overlay->setContentsMargins(0, 0, 0, 0);

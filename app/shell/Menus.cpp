@@ -2,6 +2,7 @@
 #include "shell/Viewer.h"
 
 #include "inspector/KeyActions.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewPanel.h"
 #include "playback/VlcEngine.h"
 #include "shell/AboutText.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -130,7 +130,7 @@ void Viewer::bindButtons()
     bindButton(panel->previewClip, actions.at(CommandId::PreviewClip));
     bindButton(panel->exportClip, actions.at(CommandId::ExportClip));
     bindButton(panel->cancel, actions.at(CommandId::CancelJob), true);
-    connect(panel->note, &QLineEdit::returnPressed, actions.at(CommandId::SaveNote), &QAction::trigger);
+    connect(panel->note, &NoteField::returnPressed, actions.at(CommandId::SaveNote), &QAction::trigger);
     connect(panel->notesTable, &QTableView::doubleClicked, actions.at(CommandId::JumpToNote), &QAction::trigger);
 }
 
@@ -162,6 +162,8 @@ void Viewer::runCommand(CommandId id)
     case C::MarkIn: notesActions.markIn(); break;
     case C::MarkOut: notesActions.markOut(); break;
     case C::ToggleDone: notesActions.toggleDone(selectedNote()); break;
+    case C::UndoNoteChange: notesActions.undoChange(); break;
+    case C::RedoNoteChange: notesActions.redoChange(); break;
     case C::ReviewerName: notesActions.askReviewerName(); break;
     case C::LoopRange: toggleLoop(); break;
     case C::SaveNote: saveNote(); break;

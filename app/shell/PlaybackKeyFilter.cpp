@@ -15,9 +15,11 @@
 namespace {
 FocusKind focusKind(const QWidget *w)
 {
-    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QTextEdit *>(w)
-        || qobject_cast<const QPlainTextEdit *>(w))
-        return FocusKind::TextField;
+    if (const auto *line = qobject_cast<const QLineEdit *>(w))
+        return line->text().isEmpty() ? FocusKind::EmptyTextField : FocusKind::TextField;
+    // Where notes are written every key typed is kept, even on an empty page.
+    if (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w))
+        return FocusKind::TextArea;
     if (qobject_cast<const QAbstractSpinBox *>(w))
         return FocusKind::SpinBox;
     if (qobject_cast<const QAbstractItemView *>(w))

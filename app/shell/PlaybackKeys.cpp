@@ -56,6 +56,10 @@ bool focusKeepsKey(FocusKind focus, int key, Qt::KeyboardModifiers modifiers, co
     case FocusKind::Table:
     case FocusKind::ComboBox:
         return vertical;
+    case FocusKind::EmptyTextField:
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty()
+               && text.at(0).isPrint() && !text.at(0).isSpace();
+    case FocusKind::TextArea:
     case FocusKind::SpinBox:
         if (vertical)
             return true;

@@ -15,8 +15,12 @@ double shuttleSpeed(bool playing, double current);
 QString playbackBadge(double speed, bool muted, bool looping = false);
 
 // The kind of widget that has the keyboard focus, as far as playback keys care.
-enum class FocusKind { Other, TextField, SpinBox, Table, ComboBox };
+// A text area has several lines (the arrows up and down move between them); an empty one-line field (the
+// notes filter) has nothing to move through or delete.
+enum class FocusKind { Other, TextField, TextArea, EmptyTextField, SpinBox, Table, ComboBox };
 
 // True when the focused widget keeps this key for itself (typing and editing in text fields, moving between
-// rows in tables and lists) instead of it going to a playback command. `text` is what the key types.
+// rows in tables and lists) instead of it going to a playback command. `text` is what the key types. An empty
+// one-line field keeps only what starts its text: letters always, never the cursor keys or a leading space
+// (a filter's words are trimmed), so the playback keys work in it.
 bool focusKeepsKey(FocusKind focus, int key, Qt::KeyboardModifiers modifiers, const QString &text);

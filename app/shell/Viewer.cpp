@@ -4,6 +4,7 @@
 #include "common/MediaAlias.h"
 #include "effects/MediaEffect.h"
 #include "inspector/BusySpinner.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewPanel.h"
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTabBar>
@@ -119,18 +119,30 @@ void Viewer::connectModels()
         actions.at(CommandId::LoopRange)->setChecked(transport.loop().has_value());
     });
     inspector->toggleDone = [this](const ReviewNote &note) { notesActions.toggleDone(note); };
-    connect(&notesActions, &NotesController::noteFieldText, inspector->note, &QLineEdit::setText);
+    connect(&notesActions, &NotesController::noteFieldText, inspector->note, &NoteField::setText);
     connect(&notesActions, &NotesController::focusNoteField, this, &Viewer::focusNoteField);
-    connect(&notesActions, &NotesController::focusNotesTable, this, [this] { inspector->notesTable->setFocus(); });
     connect(&notesActions, &NotesController::selectNote, inspector, qOverload<const QUuid &>(&ReviewPanel::selectNote));
     connect(&notes, &NotesModel::notesChanged, this, &Viewer::showTransport);
+    connect(&notesActions, &NotesController::changesChanged, this, &Viewer::refreshControls);
 }
 
 void Viewer::focusNoteField()
 {
+    // Where the reviewer was when the note opened: the notes (editing one) or the video (marking a time).
+    const QWidget *from = window->focusWidget();
+    if (from != inspector->note && from != inspector->save)
+        noteOpenedFromTable = from == inspector->notesTable || from == inspector->edit;
     inspector->tabs->setCurrentIndex(0);
     inspector->changeTab();
     inspector->note->setFocus();
+}
+
+void Viewer::leaveNoteField()
+{
+    if (noteOpenedFromTable)
+        inspector->notesTable->setFocus(Qt::OtherFocusReason);
+    else
+        window->surface->setFocus(Qt::OtherFocusReason);
 }
 
 void Viewer::openMedia(const QString &url)
@@ -155,6 +167,7 @@ void Viewer::clearReviewState()
     speech.setResult(std::nullopt);
     notes.reset(std::nullopt);
     notesActions.clearNoteEditor();
+    notesActions.forgetChanges();
 }
 
 void Viewer::saveNote()

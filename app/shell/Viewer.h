@@ -168,6 +168,9 @@ private:
     void runPlaybackCommand(CommandId id);
     void connectPlaybackControls();
     void focusNoteField();
+    // Once the note is saved or closed: back to the table or the video, whichever the note was opened from.
+    void leaveNoteField();
+    bool noteOpenedFromTable = false;
 
     void stopAndDetach();
 };

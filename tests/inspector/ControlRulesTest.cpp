@@ -51,9 +51,10 @@ TEST(ControlRules, Table)
     reviewing.noteCount = 3;
     reviewing.noteSelected = true;
     reviewing.draftOpen = true;
+    reviewing.noteUndoable = true;
     cases.push_back({"note selected while writing", reviewing,
                      {"open", "mark", "note", "save", "jump", "edit", "remove", "exportNotes", "effect",
-                      "previewEffect", "exportEffect", "language", "transcribe"}});
+                      "previewEffect", "exportEffect", "language", "transcribe", "undo"}});
 
     ControlInputs readOnly = reviewing;
     readOnly.notesWritable = false;
@@ -130,6 +131,7 @@ TEST(ControlRules, JobAndNoMediaHoldEverywhere)
                 in.previewShown = bits & 4;
                 in.notesWritable = bits & 8;
                 in.draftOpen = bits & 16;
+                in.noteUndoable = in.noteRedoable = bits & 16;
                 in.mediaHasVideo = bits & 32;
                 in.speechPresent = bits & 64;
                 in.noteCount = (bits & 128) ? 2 : 0;

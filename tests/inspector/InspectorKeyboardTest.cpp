@@ -1,6 +1,8 @@
 // The inspector driven by real key events on the launched window: the Tab walk, the keys of the tables and
 // the note field, and the notes filter.
 #include "inspector/ControlRules.h"
+#include "inspector/ReviewTableModels.h"
+#include "playback/VideoSurface.h"
 #include "notes/NoteMessages.h"
 #include "support/ViewerFixtures.h"
 
@@ -195,8 +197,8 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
         QTest::keyClicks(panel().noteFilter, QString::fromUtf8(f.typed));
         EXPECT_EQ(shownIds(), f.shown) << f.typed;
     }
-    // The multi-line note sits on one row; edited and saved as it is, it keeps its line break exactly.
-    EXPECT_EQ(panel().notesTable->model()->index(1, 1).data().toString(), QString::fromUtf8("Second take looks ÉCOLE"));
+    // The multi-line note's row shows its first line; edited and saved as it is, it keeps its line break exactly.
+    EXPECT_EQ(panel().notesTable->model()->index(1, 1).data().toString(), QString::fromUtf8("Second take …"));
     panel().notesTable->setFocus();
     panel().notesTable->selectRow(1);
     press(Qt::Key_F2);
@@ -237,4 +239,79 @@ TEST_F(Keyboard, FilterNarrowsTheTableWhileActionsAndTheStoreSeeEveryNote)
     EXPECT_EQ(panel().notesTable->model()->rowCount(), 4);
     ASSERT_TRUE(v().selectedNote());
     EXPECT_EQ(v().selectedNote()->text, "zebra crossing");
+}
+
+// After a note is saved or closed the keys go back where the reviewer was, never on to the filter; the filter
+// gives up the keys it has no use for, keeps its own Ctrl+Z, and Escape empties it.
+TEST_F(Keyboard, ANoteGivesTheKeysBackAndTheFilterKeepsOnlyWhatItNeeds)
+{
+    storeNotes({{id(1), 1000, "one"}});
+    ReviewPanel &r = panel();
+    QWidget *video = probe(v()).surface;
+    enum Finish { ReturnKey, ClickAdd, EscapeKey };
+    const struct {
+        bool fromTable;
+        Finish finish;
+        QWidget *back;
+    } cases[] = {{false, ReturnKey, video}, {false, ClickAdd, video}, {false, EscapeKey, video},
+                 {true, ReturnKey, r.notesTable}, {true, ClickAdd, r.notesTable}, {true, EscapeKey, r.notesTable}};
+    for (const auto &c : cases) {
+        if (c.fromTable) {
+            r.notesTable->setFocus();
+            r.selectNote(id(1));
+            press(Qt::Key_F2);
+        } else {
+            video->setFocus();
+            press(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        ASSERT_EQ(focused(), r.note) << c.fromTable << c.finish;
+        QTest::keyClicks(r.note, "x");
+        if (c.finish == ClickAdd)
+            QTest::mouseClick(r.save, Qt::LeftButton);
+        else
+            press(c.finish == ReturnKey ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(probe(v()).notes.draft());
+        EXPECT_EQ(focused(), c.back) << c.fromTable << c.finish;
+    }
+    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(probe(v()).notes.find(id(1))->text, "onexx");
+
+    // Shift+Return starts a line the reviewer sees; the table shows the first.
+    video->setFocus();
+    v().markTime();
+    const int oneLine = r.note->height();
+    QTest::keyClicks(r.note, "Flicker");
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(r.note, "top left");
+    EXPECT_GT(r.note->height(), oneLine);
+    press(Qt::Key_Return);
+    const ReviewNotes notes = stored();
+    const auto saved = std::find_if(notes.begin(), notes.end(), [](const ReviewNote &n) { return n.text == "Flicker\ntop left"; });
+    ASSERT_NE(saved, notes.end());
+    ASSERT_TRUE(v().selectedNote());
+    EXPECT_EQ(v().selectedNote()->id, saved->id);
+    const QModelIndex row = r.notesTable->selectionModel()->selectedRows(TimedRowsModel::TextColumn).first();
+    EXPECT_EQ(row.data().toString(), QString::fromUtf8("Flicker …"));
+
+    // The empty filter passes the cursor keys on; letters it types, I and O included.
+    r.noteFilter->setFocus();
+    const auto held = probe(v()).transport.heldTime();
+    press(Qt::Key_Right);
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(v()).transport.heldTime() != held; })) << "Right steps a frame";
+    QTest::keyClicks(r.noteFilter, "io");
+    EXPECT_EQ(r.noteFilter->text(), "io");
+    EXPECT_FALSE(probe(v()).notes.draft());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(r.noteFilter->text(), "io") << "Ctrl+Z undoes the typing";
+    EXPECT_EQ(stored(), notes) << "and no note change";
+    QTest::keyClicks(r.noteFilter, "zz");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(r.noteFilter->text().isEmpty());
+    EXPECT_EQ(r.notesTable->model()->rowCount(), 4);
+
+    // In the table Ctrl+Z takes the last note change back.
+    r.notesTable->setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored().size(), 3);
+    EXPECT_EQ(status(), noteUndonePrefix + noteAddChange + ".");
 }

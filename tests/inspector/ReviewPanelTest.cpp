@@ -1,4 +1,5 @@
 #include "inspector/BusySpinner.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewPanel.h"
 #include "inspector/ReviewTableModels.h"
 #include "notes/NoteMessages.h"
@@ -227,7 +228,7 @@ TEST(ReviewPanel, MultiLineNoteTakesOneRowAndItsTooltipWraps)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     const QString text = "First line of a pasted remark\r\nsecond line " + QString("and a long tail ").repeated(20);
     models.setNotes({ReviewNote{QUuid::createUuid(), 1000, text}});
-    EXPECT_EQ(cell(panel.notesTable, 0, 1), "First line of a pasted remark second line " + QString("and a long tail ").repeated(20));
+    EXPECT_EQ(cell(panel.notesTable, 0, 1), QString::fromUtf8("First line of a pasted remark …"));
     EXPECT_EQ(cell(panel.notesTable, 0, 1, Qt::ToolTipRole), text);
 
     const QRect rect = panel.notesTable->visualRect(panel.notesTable->model()->index(0, 1));

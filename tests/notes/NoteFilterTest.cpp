@@ -37,3 +37,19 @@ TEST(NoteText, LineBreaksShowAsSpacesAndNothingElseChanges)
     EXPECT_EQ(lineBreaksAsSpaces(text), QString::fromUtf8("one two three four five  six\t "));
     EXPECT_EQ(lineBreaksAsSpaces("plain text "), QString("plain text "));
 }
+
+TEST(NoteText, ATableRowShowsTheFirstLineThatHasText)
+{
+    const struct {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"one line  ", "one line  "},
+        {"first\r\nsecond", "first …"},
+        {"first\u2028second\rthird", "first …"},
+        {"\n \t\nfirst\n\n", "first"}, // blank lines say nothing
+        {" \n ", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstLineOf(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown)) << c.text;
+}

@@ -1,6 +1,7 @@
 #include "notes/NoteChanges.h"
 #include "notes/NotesCodec.h"
 #include "notes/NoteText.h"
+#include "inspector/ControlRules.h"
 #include "notes/ReviewerName.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/NoteSlider.h"
@@ -432,4 +433,71 @@ TEST_F(Workflow, RangesTicksAndAuthorsFromMarkToFile)
     panel().note->setText("Third");
     v().saveNote();
     EXPECT_EQ(h->asked().textPrompts.size(), asked);
+}
+
+// Undo takes this window's changes back newest first, each on the file as it is then, and Redo makes them
+// again; a change another window made meanwhile stays.
+TEST_F(Workflow, UndoAndRedoWalkBackThroughTheChangesOnTheFileAsItIs)
+{
+    openPaused();
+    storeNotes({{idA, 1000, "first"}, {idB, 2000, "second"}});
+    const auto edit = [&](const QUuid &id, const QString &text) {
+        panel().selectNote(id);
+        v().editNote();
+        panel().note->setText(text);
+        v().saveNote();
+    };
+    std::vector<ReviewNotes> states{stored()};
+    int round = 0;
+    const std::function<void()> changes[] = {
+        [&] { edit(idA, QString("first, take %1").arg(round)); },
+        [&] { panel().selectNote(idA); v().runCommand(CommandId::ToggleDone); },
+        [&] { panel().selectNote(idB); v().runCommand(CommandId::ToggleDone); },
+        [&] { v().markTime(); panel().note->setText("third"); v().saveNote(); },
+        [&] { h->answerAlert({0, -1}); 
+            const ReviewNotes &n = panel().notes();
+            panel().selectNote(std::find_if(n.begin(), n.end(), [](const ReviewNote &x) { return x.text == "third"; })->id);
+            v().deleteNote();
+        },
+    };
+    for (; round < 3; ++round) // fifteen changes, all kept
+        for (const auto &change : changes) {
+            change();
+            ASSERT_NE(stored(), states.back()) << "round " << round;
+            states.push_back(stored());
+        }
+    for (auto i = states.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(v().controlInputs().noteUndoable) << i;
+        v().runCommand(CommandId::UndoNoteChange);
+        ASSERT_EQ(stored(), states[i - 1]) << i;
+        EXPECT_EQ(panel().notes(), stored());
+    }
+    EXPECT_FALSE(v().controlInputs().noteUndoable);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        v().runCommand(CommandId::RedoNoteChange);
+        ASSERT_EQ(stored(), states[i]) << i;
+    }
+
+    // Another window opens again the note this one edited: undoing the edit takes back the text only.
+    const ReviewStore otherWindow{probe(v()).notes.store.root};
+    ASSERT_TRUE(probe(v()).notes.find(idA)->done);
+    edit(idA, "mine");
+    otherWindow.update(media, [](ReviewNotes n) { return withNoteDone(std::move(n), idA, false); });
+    v().runCommand(CommandId::UndoNoteChange);
+    EXPECT_EQ(probe(v()).notes.find(idA)->text, "first, take 2");
+    EXPECT_FALSE(probe(v()).notes.find(idA)->done);
+    EXPECT_EQ(status(), noteUndonePrefix + noteEditChange + ".");
+
+    // A change whose note is gone elsewhere cannot be undone; it says so and leaves the file as it is.
+    edit(idA, "mine again");
+    otherWindow.update(media, [](ReviewNotes n) { return withoutNote(std::move(n), idA); });
+    const ReviewNotes gone = stored();
+    v().runCommand(CommandId::UndoNoteChange);
+    EXPECT_EQ(status(), noteDeletedElsewhereMessage);
+    EXPECT_EQ(stored(), gone);
+    EXPECT_EQ(panel().notes(), gone);
+
+    // Another file's changes are not these.
+    v().openMedia(media);
+    EXPECT_FALSE(v().controlInputs().noteUndoable);
 }

@@ -58,7 +58,7 @@ TEST(Transport, KeysWorkWhereverFocusIsButFieldsAndTablesKeepTheirs)
         {probe(h).toggle, Qt::Key_Equal, Qt::NoModifier, [&] { return probe(h).transport.speed() == 1.0 && !probe(h).badge->isVisible(); }, "= back to 1x"},
         {panel->note, Qt::Key_Space, Qt::NoModifier, [&] { return panel->note->text() == " " && h.playerState() == PlayerState::Paused; }, "the note field types a space"},
         {panel->note, Qt::Key_K, Qt::NoModifier, [&] { return panel->note->text() == " k"; }, "and a k"},
-        {panel->note, Qt::Key_Left, Qt::NoModifier, [&] { return panel->note->cursorPosition() == 1 && heldFrame(h) == start; }, "and moves its cursor"},
+        {panel->note, Qt::Key_Left, Qt::NoModifier, [&] { return panel->note->textCursor().position() == 1 && heldFrame(h) == start; }, "and moves its cursor"},
         {probe(h).toggle, Qt::Key_End, Qt::NoModifier, [&] { return probe(h).transport.availableTime() == 5960; }, "End shows the last frame"},
         {probe(h).toggle, Qt::Key_Right, Qt::NoModifier, [&] { return heldFrame(h) == 149 && h.playerState() == PlayerState::Paused && probe(h).seek->isEnabled(); }, "Right at the last frame stays, paused"},
         {probe(h).toggle, Qt::Key_Left, Qt::NoModifier, [&] { return heldFrame(h) == 148; }, "Left steps back from it"},

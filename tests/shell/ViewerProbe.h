@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspector/BusySpinner.h"
+#include "inspector/NoteField.h"
 #include "inspector/ReviewPanel.h"
 #include "playback/PlaybackEngine.h"
 #include "shell/MainWindow.h"

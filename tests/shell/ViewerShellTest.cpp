@@ -97,7 +97,8 @@ TEST(Shell, MenusAreInOrderWithTheirShortcuts)
     EXPECT_EQ(titles, QStringList({"Ostrivan Media Viewer", "File", "Edit", "Review", "Playback"}));
     EXPECT_EQ(items, QStringList({"About Ostrivan Media Viewer=", "-", "Quit Ostrivan Media Viewer=Ctrl+Q",
                                   "Open File…=Ctrl+O", "Cut=Ctrl+X", "Copy=Ctrl+C", "Paste=Ctrl+V",
-                                  "Select All=Ctrl+A", "Mark Time=Ctrl+Shift+M", "Toggle Done=Ctrl+D", "Reviewer Name…=",
+                                  "Select All=Ctrl+A", "Mark Time=Ctrl+Shift+M", "Toggle Done=Ctrl+D",
+                                  "Undo Note Change=Ctrl+Z", "Redo Note Change=Ctrl+Shift+Z", "Reviewer Name…=",
                                   // Playback: the keys that work wherever the focus is, shown in the menu
                                   "Play/Pause=Space", "Play Faster=L", "Back 5 Seconds=Shift+Left",
                                   "Forward 5 Seconds=Shift+Right", "Previous Frame=Left", "Next Frame=Right",

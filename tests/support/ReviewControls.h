@@ -15,6 +15,7 @@ inline QStringList usableControls(const ControlStates &s)
         {s.previewEffect, "previewEffect"}, {s.exportEffect, "exportEffect"}, {s.language, "language"},
         {s.transcribe, "transcribe"}, {s.saveSRT, "saveSRT"}, {s.previewClip, "previewClip"},
         {s.exportClip, "exportClip"}, {!s.originalHidden, "original shown"}, {!s.cancelHidden, "cancel shown"},
+        {s.undoNote, "undo"}, {s.redoNote, "redo"},
     };
     QStringList names;
     for (const auto &[on, name] : all)
