@@ -192,7 +192,9 @@ QWidget *ReviewPanel::buildNotesSection()
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(24);
     header->setSectionResizeMode(TimedRowsModel::TextColumn, QHeaderView::Stretch);
-    header->setSectionResizeMode(NotesTableModel::AuthorColumn, QHeaderView::ResizeToContents);
+    // The note's text matters most: the author keeps a narrow column, elided (the tooltip has the whole name).
+    header->setSectionResizeMode(NotesTableModel::AuthorColumn, QHeaderView::Fixed);
+    header->resizeSection(NotesTableModel::AuthorColumn, 64);
     header->setSectionResizeMode(NotesTableModel::DoneColumn, QHeaderView::ResizeToContents);
     notesModel->toggleDone = [this](int row) {
         if (toggleDone && row < notes().size())

@@ -4,6 +4,8 @@
 #include "FakeDialogs.h"
 #include "ViewerProbe.h"
 #include "inspector/ReviewPanel.h"
+#include "notes/ReviewerName.h"
+#include "shell/CommandCatalogue.h"
 #include "shell/DarkAppearance.h"
 #include "shell/Viewer.h"
 
@@ -63,16 +65,24 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the media did not start playing\n");
             return 1;
         }
-        // Two notes written through the ordinary actions, as a reviewer would.
-        const char *remarks[] = {"Colours look cold here; try warming the shadows.",
-                                 "Background hiss under the dialogue: try the cleanup effect."};
-        for (const char *remark : remarks) {
-            QTest::qWait(1200);
-            viewer.markTime();
-            probe(viewer).inspector->note->setText(QString::fromUtf8(remark));
-            viewer.saveNote();
-            viewer.togglePlay();
-        }
+        // Two notes written through the ordinary actions, as a reviewer would: one ticked off, one over a range.
+        storeReviewerName(QStringLiteral("Dana Reviewer"));
+        QTest::qWait(1200);
+        viewer.markTime();
+        probe(viewer).inspector->note->setText(QStringLiteral("Colours look cold here; try warming the shadows."));
+        viewer.saveNote();
+        probe(viewer).inspector->notesTable->selectRow(0);
+        viewer.runCommand(CommandId::ToggleDone);
+        viewer.togglePlay();
+        QTest::qWait(1200);
+        viewer.runCommand(CommandId::MarkIn);
+        viewer.togglePlay();
+        QTest::qWait(1500);
+        viewer.runCommand(CommandId::MarkOut);
+        QTest::qWait(300);
+        probe(viewer).inspector->note->setText(QStringLiteral("Background hiss under the dialogue: try the cleanup effect."));
+        viewer.saveNote();
+        viewer.togglePlay();
         QTest::qWait(1200);
         {
             // The transport row alone: note ticks, elapsed time and timecode, volume and mute.
