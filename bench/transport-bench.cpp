@@ -184,6 +184,41 @@ int main(int argc, char **argv)
                             static_cast<long long>(probe(h).transport.heldTime() ? frameShowingAt(*probe(h).transport.heldTime(), rate) : -1));
         }
         printFigures(qPrintable(c.name + ": Jump to note's frame on screen"), jumps);
+        // 20 loops of a one-second range: the frame each loop lands on against its in frame, frames past the out
+        // point, and the time from the out frame's picture to the in frame's.
+        {
+            const qint64 in = fps * 4, out = fps * 5 - 1;
+            probe(h).transport.setLoop(Transport::LoopRange{frameTimeMs(in, rate), frameTimeMs(out, rate)});
+            int loops = 0, last = -1;
+            qint64 worstLanding = 0, pastOut = 0;
+            std::vector<double> gaps;
+            QElapsedTimer clock, sinceOut;
+            clock.start();
+            while (loops < 21 && clock.elapsed() < 60000) {
+                const int frame = shownFrame();
+                if (frame < 0) {
+                    QTest::qWait(2);
+                    continue;
+                }
+                pastOut = std::max<qint64>(pastOut, frame - out);
+                if (frame >= out && last < out)
+                    sinceOut.start();
+                if (last >= 0 && frame < last) {
+                    if (loops++ > 0) { // the first is the jump into the range
+                        worstLanding = std::max<qint64>(worstLanding, std::abs(frame - in));
+                        if (sinceOut.isValid())
+                            gaps.push_back(double(sinceOut.nsecsElapsed()) / 1e6 - 1000.0 / fps);
+                    }
+                }
+                last = frame;
+                QTest::qWait(2);
+            }
+            probe(h).transport.setLoop(std::nullopt);
+            std::printf("%s: loops: worst landing %lld frames from the in frame, at most %lld frames past the out frame (of %d loops)\n",
+                        label.constData(), static_cast<long long>(worstLanding), static_cast<long long>(std::max<qint64>(pastOut, 0)),
+                        std::max(loops - 1, 0));
+            printFigures(qPrintable(c.name + ": gap at the loop point (past one frame)"), gaps);
+        }
         std::printf("%s: decoded frames kept around the playhead: %.1f MB\n", label.constData(),
                     double(probe(h).transport.cachedPictureBytes()) / (1 << 20));
     }
