@@ -55,7 +55,8 @@ TEST(Shell, StartsWithTheInitialState)
     ViewerHarness h;
     ASSERT_TRUE(probe(h).window);
     EXPECT_TRUE(probe(h).window->isVisible());
-    EXPECT_EQ(probe(h).window->minimumSize(), QSize(810, 550));
+    EXPECT_GE(probe(h).window->minimumWidth(), 810);
+    EXPECT_EQ(probe(h).window->minimumHeight(), 550);
     EXPECT_TRUE(probe(h).timer && probe(h).timer->isActive());
     EXPECT_EQ(probe(h).timer->interval(), 200);
     QStringList languageCodes;
@@ -82,6 +83,26 @@ TEST(Shell, StartsWithTheInitialState)
     QCoreApplication::processEvents();
     EXPECT_EQ(probe(h).window->width(), width);
     EXPECT_TRUE(probe(h).filename->text().endsWith(".mov"));
+}
+
+TEST(Shell, ThePositionSliderKeepsItsWidthAtTheMinimumSize)
+{
+    ViewerHarness h;
+    MainWindow *window = probe(h).window;
+    // The widest the rest of the transport row gets: long times and every badge.
+    probe(h).elapsed->setText("10:00:00 / 10:00:00");
+    probe(h).timecode->setText("10:00:00:00 · #900000");
+    probe(h).badge->setText("Loop · 0.25× · Muted");
+    probe(h).badge->show();
+    window->resize(window->minimumSize());
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return window->width() == window->minimumWidth(); }, 2000));
+    ViewerHarness::runTicks(1);
+    EXPECT_GE(probe(h).seek->width(), MainWindow::minimumSeekWidth);
+    EXPECT_GE(probe(h).elapsed->width(), probe(h).elapsed->sizeHint().width());
+    EXPECT_GE(probe(h).timecode->width(), probe(h).timecode->sizeHint().width());
+    EXPECT_GE(probe(h).badge->width(), probe(h).badge->minimumWidth());
+    EXPECT_GE(probe(h).volume->width(), probe(h).volume->minimumWidth());
+    EXPECT_LE(probe(h).volume->geometry().right(), probe(h).inspector->geometry().left()) << "the row overflows";
 }
 
 TEST(Shell, MenusAreInOrderWithTheirShortcuts)
