@@ -8,6 +8,7 @@
 #include "shell/CommandCatalogue.h"
 #include "shell/MainWindow.h"
 #include "shell/PlaybackKeyFilter.h"
+#include "shell/ProjectVersion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,7 +188,7 @@ void Viewer::about()
         return;
     AlertRequest request;
     request.message = QStringLiteral("Ostrivan Media Viewer");
-    request.informative = aboutText(VlcEngine::version());
+    request.informative = aboutText(QString::fromLatin1(projectVersion), VlcEngine::version());
     request.buttons = {QStringLiteral("OK")};
     dialogs().showAlert(window.get(), request, {});
 }

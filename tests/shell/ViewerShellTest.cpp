@@ -166,7 +166,7 @@ TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
     EXPECT_EQ(probe(h).transport.media(), media.audio);
 }
 
-TEST(Shell, AboutNamesTheLibVLCVersion)
+TEST(Shell, AboutNamesThisVersionAndLibVLCs)
 {
     ViewerHarness h;
     QAction *about = probe(h).window->menuBar()->actions().first()->menu()->actions().first();
@@ -176,6 +176,7 @@ TEST(Shell, AboutNamesTheLibVLCVersion)
     EXPECT_EQ(alert.message, QString("Ostrivan Media Viewer"));
     EXPECT_EQ(alert.buttons, QStringList({"OK"}));
     EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(VlcEngine::version())));
+    EXPECT_TRUE(alert.informative.startsWith("Version " OSTRIVAN_PROJECT_VERSION ", ")) << alert.informative.toStdString();
 }
 
 TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
