@@ -82,6 +82,8 @@ public:
 public slots:
     void openFile();
     void about();
+    // Quits; while a job runs, only once the reviewer agrees to cancel it.
+    void quit();
     void togglePlay() { transport.togglePlay(); }
     void seekToPosition();
     void refresh();
@@ -152,6 +154,9 @@ private:
 
     void clearReviewState();
     void openDroppedFiles(const QList<QUrl> &urls);
+    void askToQuit();
+    bool askingToQuit = false;
+    bool quitConfirmed = false; // the reviewer agreed to cancel the running job
 
     // The transport row, from the transport's state
     void showTransport();

@@ -7,6 +7,7 @@
 #include "speech/SpeechLanguages.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -205,6 +206,36 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
     EXPECT_FALSE(QDir(previewDir).exists());
     EXPECT_TRUE(probe(h).effects.preview()) << "the preview record itself stays";
     EXPECT_NE(h.playerState(), PlayerState::Playing);
+}
+
+TEST(Shell, QuittingWhileAJobRunsAsksBeforeCancellingIt)
+{
+    ViewerHarness h;
+    const auto closeWindow = [&] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(probe(h).window, &close);
+        return close.isAccepted();
+    };
+    EXPECT_TRUE(closeWindow());
+    h->runCommand(CommandId::Quit);
+    EXPECT_TRUE(h.asked().alerts.isEmpty()) << "asked with no job running";
+
+    const RunningJob job(probe(h).jobs);
+    h.answerAlert({1}); // Don't Quit
+    h->runCommand(CommandId::Quit);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(h.asked().alerts.size(), 2);
+    EXPECT_EQ(h.asked().alerts[0].message, "Quit and cancel the running job?");
+    EXPECT_EQ(h.asked().alerts[0].buttons, QStringList({"Quit", "Don’t Quit"}));
+    EXPECT_EQ(h.asked().alerts[1].message, h.asked().alerts[0].message);
+    EXPECT_FALSE(probe(h).jobs.current()->cancelled);
+
+    // Agreed: the job is cancelled, and the close that quitting sends goes through.
+    h.answerAlert({0});
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(probe(h).jobs.current()->cancelled);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(h.asked().alerts.size(), 3);
 }
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)
