@@ -24,7 +24,7 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
       dialogProvider(dialogs ? std::move(dialogs) : std::make_unique<QtDialogProvider>()),
       dialogSeam(*dialogProvider, [this] { return dialogParent(); }),
       jobs(status),
-      exports(dialogSeam, status),
+      exports(dialogSeam, status, [this] { return transport.media(); }),
       notesActions(notes, transport, jobs, status, dialogSeam, exports),
       effectsActions(effects, transport, jobs, status, exports),
       speechActions(speech, transport, jobs, status, exports, effectsActions),

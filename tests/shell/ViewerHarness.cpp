@@ -1,6 +1,7 @@
 #include "ViewerHarness.h"
 
 #include "notes/ReviewerName.h"
+#include "tools/ExportWriter.h"
 
 #include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
@@ -42,6 +43,8 @@ ViewerHarness::ViewerHarness(const QStringList &arguments)
     textAnswer = fake->textAnswer;
     // Tests that count questions do not expect the one-time name question; the test of it forgets the name.
     storeReviewerName(QStringLiteral("Test Reviewer"));
+    // Each test's save panels start beside its own media.
+    ExportWriter::forgetSaveFolder();
     view = std::make_unique<Viewer>(std::move(fake));
     view->launch(arguments, QDir::currentPath());
 }

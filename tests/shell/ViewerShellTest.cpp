@@ -1,6 +1,7 @@
 // The shell around playback: command line, menus, open panel, drops, About, termination.
 #include "ViewerHarness.h"
 #include "support/RunningJob.h"
+#include "support/ViewerFixtures.h"
 
 #include "playback/VideoSurface.h"
 #include "playback/VlcEngine.h"
@@ -295,4 +296,32 @@ TEST(Shell, SmokeVerdictComesAfterThreeTicksWithVideo)
     EXPECT_LT(probe(h).smoke.ticks, 35);
     EXPECT_NE(h.playerState(), PlayerState::Playing) << "the smoke test stops the player";
     probe(h).smoke.url.reset();
+}
+
+// Every save panel goes through the same writer: beside the media until the reviewer saves elsewhere, then
+// there for as long as that folder exists.
+TEST_F(OpenVideo, SavePanelsOpenBesideTheMediaThenWhereTheReviewerSavedLast)
+{
+    showNotes({{QUuid::createUuid(), 1000, "a"}});
+    const QString elsewhere = temp.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        std::optional<QString> answer;
+        QString opensIn;
+    } steps[] = {
+        {std::nullopt, temp.path()},         // cancelled: nothing to remember
+        {elsewhere + "/a.txt", temp.path()}, // the first save starts beside the media
+        {std::nullopt, elsewhere},           // the next where that one went
+    };
+    for (const auto &step : steps) {
+        h->answerSave(step.answer);
+        panel().exportNotes->setCurrentIndex(2);
+        v().exportNotes();
+        ASSERT_FALSE(h->asked().savePanels.isEmpty());
+        EXPECT_EQ(h->asked().savePanels.last().directory, step.opensIn);
+    }
+    ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+    panel().exportNotes->setCurrentIndex(2);
+    v().exportNotes();
+    EXPECT_EQ(h->asked().savePanels.last().directory, temp.path()) << "a folder since removed";
 }
