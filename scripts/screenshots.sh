@@ -14,6 +14,8 @@ export ALSA_CONFIG_PATH=$root/tests/null-alsa.conf
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export XDG_DATA_HOME=$data
+# Nor do the playing pictures resume where the user left the demo.
+export XDG_CONFIG_HOME=$data/config
 xvfb-run -a -s "-screen 0 1440x900x24" "$build/tests/ov_screenshot_tool" "$out" "$demo" 2> "$out.log" || {
   cat "$out.log" >&2
   exit 1

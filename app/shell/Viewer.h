@@ -153,6 +153,10 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void clearReviewState();
+    // Keeps where the media under review was left, for when it is opened again; and goes back there.
+    void rememberPosition();
+    void resumePosition(const QString &url);
+    std::optional<qint64> pendingResume;
     void openDroppedFiles(const QList<QUrl> &urls);
     void askToQuit();
     bool askingToQuit = false;

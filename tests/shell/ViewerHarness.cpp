@@ -1,6 +1,7 @@
 #include "ViewerHarness.h"
 
 #include "notes/ReviewerName.h"
+#include "shell/ResumePoints.h"
 #include "tools/ExportWriter.h"
 
 #include "playback/VlcEngine.h"
@@ -45,6 +46,8 @@ ViewerHarness::ViewerHarness(const QStringList &arguments)
     storeReviewerName(QStringLiteral("Test Reviewer"));
     // Each test's save panels start beside its own media.
     ExportWriter::forgetSaveFolder();
+    // and open their media from the start, whatever an earlier test left playing.
+    forgetResumePoints();
     view = std::make_unique<Viewer>(std::move(fake));
     view->launch(arguments, QDir::currentPath());
 }

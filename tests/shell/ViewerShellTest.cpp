@@ -325,3 +325,31 @@ TEST_F(OpenVideo, SavePanelsOpenBesideTheMediaThenWhereTheReviewerSavedLast)
     v().exportNotes();
     EXPECT_EQ(h->asked().savePanels.last().directory, temp.path()) << "a folder since removed";
 }
+
+// Reopening a file holds the frame the reviewer left it on, paused, unless that was near the end; the volume
+// stays as the reviewer set it.
+TEST_F(ViewerTest, ReopeningResumesWhereTheReviewerLeftIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.colours, "colours.mp4")); // 6 s
+    const Transport &transport = probe(*h).transport;
+    v().seekToTime(600);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && std::abs(*transport.heldTime() - 600) < 50; }));
+    const qint64 left = *transport.heldTime();
+    probe(*h).volume->setValue(40);
+
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(*h).player->volume() == 40; }, 2000))
+        << "the next file plays at " << probe(*h).player->volume();
+    v().openMedia(media);
+    EXPECT_TRUE(ViewerHarness::waitFor([&] {
+        return h->playerState() == PlayerState::Paused && transport.heldTime() == left;
+    })) << "held " << transport.heldTime().value_or(-1);
+    EXPECT_EQ(probe(*h).volume->value(), 40);
+
+    // Left 3 s before the end: it plays from the start.
+    v().seekToTime(3000);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && *transport.heldTime() >= 2950; }));
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(media));
+    EXPECT_LT(h->playerTime(), 2000);
+}
