@@ -336,6 +336,7 @@ TEST_F(ViewerTest, ReopeningResumesWhereTheReviewerLeftIt)
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && std::abs(*transport.heldTime() - 600) < 50; }));
     const qint64 left = *transport.heldTime();
     probe(*h).volume->setValue(40);
+    ViewerHarness::runTicks(2); // settled, as openPaused leaves it
 
     ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
     EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(*h).player->volume() == 40; }, 2000))
@@ -349,6 +350,7 @@ TEST_F(ViewerTest, ReopeningResumesWhereTheReviewerLeftIt)
     // Left 3 s before the end: it plays from the start.
     v().seekToTime(3000);
     ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && *transport.heldTime() >= 2950; }));
+    ViewerHarness::runTicks(2);
     ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
     ASSERT_NO_FATAL_FAILURE(h->openPlaying(media));
     EXPECT_LT(h->playerTime(), 2000);
