@@ -1,4 +1,5 @@
 #include "shell/DarkAppearance.h"
+#include "shell/ProjectVersion.h"
 #include "common/MediaAlias.h"
 #include "shell/QuitSignals.h"
 #include "shell/Viewer.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrivan Media Viewer"));
+    QApplication::setApplicationVersion(QString::fromLatin1(projectVersion));
     QApplication::setDesktopFileName(QStringLiteral("org.ostrivan.mediaviewer"));
     applyDarkAppearance();
     // Scratch folders of an earlier run that was killed or crashed; a running instance's own stay locked.

@@ -30,6 +30,8 @@ ffmpeg -nostdin -y -loglevel error "${voice[@]}" \
   "$work/talk 10min.wav"
 
 run=("$build/tests/ov_effects_bench" "$work/clip 1080p.mp4" "$work/talk 10min.wav" 600)
-export ALSA_CONFIG_PATH=$root/tests/null-alsa.conf DBUS_SESSION_BUS_ADDRESS=disabled: XDG_CONFIG_HOME=$work/config
+export ALSA_CONFIG_PATH=$root/tests/null-alsa.conf DBUS_SESSION_BUS_ADDRESS=disabled:
+# The harness sets the reviewer name and forgets resume points and the save folder: not the user's own.
+export XDG_CONFIG_HOME=$work/config
 echo "cores: $(nproc)"
 if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1920x1080x24" "${run[@]}"; fi

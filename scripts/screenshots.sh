@@ -13,7 +13,9 @@ export ALSA_CONFIG_PATH=$root/tests/null-alsa.conf
 # The notes the pictures show stay out of the user's own notes directory.
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-export XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data/config
+export XDG_DATA_HOME=$data
+# Nor do the playing pictures resume where the user left the demo.
+export XDG_CONFIG_HOME=$data/config
 xvfb-run -a -s "-screen 0 1440x900x24" "$build/tests/ov_screenshot_tool" "$out" "$demo" 2> "$out.log" || {
   cat "$out.log" >&2
   exit 1

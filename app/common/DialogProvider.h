@@ -33,11 +33,13 @@ struct AlertAnswer {
     QString fieldText;
 };
 
-// A save panel proposing `proposedName`, restricted to `nameFilter` (e.g. "SubRip captions (*.srt)").
+// A save panel proposing `proposedName`, restricted to `nameFilter` (e.g. "SubRip captions (*.srt)"), opening
+// in `directory` (the panel's own choice when empty).
 struct SaveRequest {
     QString proposedName;
     QString nameFilter;
     QString defaultSuffix;
+    QString directory;
 };
 
 // A window-modal prompt for one line of text, with `text` filled in at first.

@@ -2,5 +2,5 @@
 
 #include <QString>
 
-// The About box's informative text for a libVLC version string (null or empty when libVLC gives none).
-QString aboutText(const char *playerVersion);
+// The About box's informative text: this program's version, then libVLC's (null or empty when it gives none).
+QString aboutText(const QString &version, const char *playerVersion);

@@ -68,6 +68,7 @@ void Viewer::terminate()
     if (timer)
         timer->stop();
     jobs.requestCancellation();
+    rememberPosition();
     stopAndDetach();
     // Nothing runs after quitting, so the record of the shown preview stays; only its folder goes.
     effects.removePreviewFolder();

@@ -77,7 +77,6 @@ public:
 MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
 {
     setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
-    setMinimumSize(810, 550);
     setAcceptDrops(true);
 
     auto *central = new QWidget;
@@ -152,6 +151,7 @@ MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
     seek->setRange(0, seekRange);
     seek->setValue(0);
     seek->setAccessibleName(QStringLiteral("Playback position"));
+    seek->setMinimumWidth(minimumSeekWidth);
     seek->setEnabled(false);
     seek->setTracking(false);
     // A click on the groove puts the handle there and counts as a press, so it seeks once on release too.
@@ -171,10 +171,13 @@ MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
     setPixelFont(timecode, 12, QFont::Medium, true);
     setTextColour(timecode, colours::heading);
     timecode->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    badge = label(QString());
+    // Shortened rather than taking the position slider's room when the window is narrow.
+    badge = new ElidingLabel;
+    badge->setTextInteractionFlags(Qt::NoTextInteraction);
     setPixelFont(badge, 12, QFont::DemiBold);
     setTextColour(badge, colours::accent);
-    badge->hide();
+    badge->setMinimumWidth(badge->fontMetrics().horizontalAdvance(QStringLiteral("Muted"))); // one word whole
+
     mute = new QPushButton(QStringLiteral("Mute"));
     mute->setAccessibleName(QStringLiteral("Mute"));
     mute->setCheckable(true);
@@ -214,6 +217,17 @@ MainWindow::MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech)
     root->addLayout(content, 1);
 
     setCentralWidget(central);
+
+    // Below the row's minimum the layout squeezes every control, the slider too; so the window's minimum holds
+    // the row with a ten-hour file's times, a six-digit frame number and a badge.
+    const QString shownTimes[] = {elapsed->text(), timecode->text()};
+    elapsed->setText(QStringLiteral("00:00:00 / 00:00:00"));
+    timecode->setText(QStringLiteral("00:00:00:00 · #000000"));
+    ensurePolished(); // the style's sizes, as shown
+    setMinimumSize(std::max(810, minimumSizeHint().width()), 550);
+    badge->hide();
+    elapsed->setText(shownTimes[0]);
+    timecode->setText(shownTimes[1]);
 }
 
 void MainWindow::present(QMenuBar *menus)

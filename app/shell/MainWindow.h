@@ -20,6 +20,9 @@ class MainWindow : public QMainWindow {
 public:
     MainWindow(int seekRange, NotesModel &notes, SpeechModel &speech);
 
+    // The position slider never gets narrower than this, whatever the window's size.
+    static constexpr int minimumSeekWidth = 160;
+
     VideoSurface *surface = nullptr; // what the player draws into
     QPushButton *openButton = nullptr;
     QLabel *heading = nullptr;

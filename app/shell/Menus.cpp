@@ -9,6 +9,7 @@
 #include "shell/CommandCatalogue.h"
 #include "shell/MainWindow.h"
 #include "shell/PlaybackKeyFilter.h"
+#include "shell/ProjectVersion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,7 +153,7 @@ void Viewer::runCommand(CommandId id)
     using C = CommandId;
     switch (id) {
     case C::About: about(); break;
-    case C::Quit: QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection); break;
+    case C::Quit: quit(); break;
     case C::Open: openFile(); break;
     case C::Cut: sendToFocus("cut"); break;
     case C::Copy: sendToFocus("copy"); break;
@@ -189,9 +190,41 @@ void Viewer::about()
         return;
     AlertRequest request;
     request.message = QStringLiteral("Ostrivan Media Viewer");
-    request.informative = aboutText(VlcEngine::version());
+    request.informative = aboutText(QString::fromLatin1(projectVersion), VlcEngine::version());
     request.buttons = {QStringLiteral("OK")};
     dialogs().showAlert(window.get(), request, {});
+}
+
+void Viewer::quit()
+{
+    if (jobs.running() && !quitConfirmed) {
+        askToQuit();
+        return;
+    }
+    // Qt's quit closes the window first, which the window's filter lets through now.
+    QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+}
+
+void Viewer::askToQuit()
+{
+    if (askingToQuit || !launched)
+        return;
+    askingToQuit = true;
+    AlertRequest request;
+    request.message = QStringLiteral("Quit and cancel the running job?");
+    request.informative = QStringLiteral("The job stops, and nothing it has made so far is kept.");
+    request.buttons = {QStringLiteral("Quit"), QStringLiteral("Don’t Quit")};
+    QPointer<Viewer> self(this);
+    dialogs().showAlert(window.get(), request, [self](AlertAnswer answer) {
+        if (!self)
+            return;
+        self->askingToQuit = false;
+        if (answer.button != 0)
+            return;
+        self->quitConfirmed = true;
+        self->jobs.requestCancellation();
+        self->quit();
+    });
 }
 
 void Viewer::openFile()

@@ -50,6 +50,8 @@ void QtDialogProvider::chooseSaveFile(QWidget *window, const SaveRequest &reques
         panel->setNameFilter(request.nameFilter);
     if (!request.defaultSuffix.isEmpty())
         panel->setDefaultSuffix(request.defaultSuffix);
+    if (!request.directory.isEmpty())
+        panel->setDirectory(request.directory);
     panel->selectFile(request.proposedName);
     openForOneFile(panel, std::move(done));
 }

@@ -28,7 +28,8 @@ QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
         char buffer[16];
         while (::read(fds[1], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        // Not quit(): that closes the window first, and the window asks before cancelling a running job.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onQuitSignal;

@@ -17,8 +17,14 @@
 // and counts the unattended playback check's ticks.
 void Viewer::refresh()
 {
-    if (transport.state() == PlayerState::Playing)
+    if (transport.state() == PlayerState::Playing) {
         transport.poll();
+        // libVLC drops a volume set while no sound plays (a file without any, between files): once sound
+        // plays again, it gets the slider's.
+        const PlaybackEngine *engine = transport.engine();
+        if (engine && engine->volume() >= 0 && engine->volume() != window->volume->value())
+            transport.setVolume(window->volume->value());
+    }
     if (transport.engine() && transport.media())
         smoke.sawTick(transport.state() == PlayerState::Playing && transport.playerTime() >= 101
                       && transport.hasVideoNow());

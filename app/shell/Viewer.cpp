@@ -9,6 +9,7 @@
 #include "shell/MainWindow.h"
 #include "shell/NoteSlider.h"
 #include "shell/QtDialogProvider.h"
+#include "shell/ResumePoints.h"
 #include "playback/VideoSurface.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@ Viewer::Viewer(std::unique_ptr<DialogProvider> dialogs, QObject *parent)
       dialogProvider(dialogs ? std::move(dialogs) : std::make_unique<QtDialogProvider>()),
       dialogSeam(*dialogProvider, [this] { return dialogParent(); }),
       jobs(status),
-      exports(dialogSeam, status),
+      exports(dialogSeam, status, [this] { return transport.media(); }),
       notesActions(notes, transport, jobs, status, dialogSeam, exports),
       effectsActions(effects, transport, jobs, status, exports),
       speechActions(speech, transport, jobs, status, exports, effectsActions),
@@ -124,6 +125,12 @@ void Viewer::connectModels()
     connect(&notesActions, &NotesController::selectNote, inspector, qOverload<const QUuid &>(&ReviewPanel::selectNote));
     connect(&notes, &NotesModel::notesChanged, this, &Viewer::showTransport);
     connect(&notesActions, &NotesController::changesChanged, this, &Viewer::refreshControls);
+    // A seek asked for while the player still loads the file may land in the file before it: a resume waits
+    // until this file's own time runs.
+    connect(&transport, &Transport::timeChanged, this, [this](qint64 time) {
+        if (pendingResume && time >= 0 && transport.state() == PlayerState::Playing && transport.isSeekable())
+            transport.seekToTime(*std::exchange(pendingResume, std::nullopt)); // holds that frame, paused
+    });
 }
 
 void Viewer::focusNoteField()
@@ -154,14 +161,40 @@ void Viewer::openMedia(const QString &url)
         if (transport.open(url)) {
             window->setWindowTitle(mediaDisplayName(url) + QStringLiteral(" — Ostrivan Media Viewer"));
             notesActions.loadNotes(url);
+            resumePosition(url);
         }
     });
     showTransport();
     refreshControls();
 }
 
+void Viewer::rememberPosition()
+{
+    const std::optional<QString> &media = transport.media();
+    if (!media || transport.showingPreview() || transport.failed())
+        return;
+    // Not known yet (never played): the point kept from before stays.
+    // Paused, the frame asked for, which the picture on screen may still be on its way to.
+    if (const qint64 left = transport.heldTime().value_or(transport.labelTime()); left >= 0)
+        storeResumePoint(*media, resumePoint(left, transport.mediaLength()));
+}
+
+void Viewer::resumePosition(const QString &url)
+{
+    // The smoke check watches playback from the start.
+    if (smoke.url)
+        return;
+    const auto left = storedResumePoint(url);
+    const auto at = left ? resumePoint(*left, transport.mediaLength()) : std::nullopt;
+    if (!at)
+        return;
+    pendingResume = at; // made once the file plays (connectModels)
+}
+
 void Viewer::clearReviewState()
 {
+    pendingResume.reset();
+    rememberPosition();
     transport.close();
     window->setWindowTitle(QStringLiteral("Ostrivan Media Viewer"));
     speech.setResult(std::nullopt);

@@ -82,6 +82,8 @@ public:
 public slots:
     void openFile();
     void about();
+    // Quits; while a job runs, only once the reviewer agrees to cancel it.
+    void quit();
     void togglePlay() { transport.togglePlay(); }
     void seekToPosition();
     void refresh();
@@ -151,7 +153,14 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void clearReviewState();
+    // Keeps where the media under review was left, for when it is opened again; and goes back there.
+    void rememberPosition();
+    void resumePosition(const QString &url);
+    std::optional<qint64> pendingResume;
     void openDroppedFiles(const QList<QUrl> &urls);
+    void askToQuit();
+    bool askingToQuit = false;
+    bool quitConfirmed = false; // the reviewer agreed to cancel the running job
 
     // The transport row, from the transport's state
     void showTransport();

@@ -38,6 +38,12 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == window.get()) {
+        // Closing the window quits: while a job runs, only once the reviewer agrees to cancel it.
+        if (event->type() == QEvent::Close && jobs.running() && !quitConfirmed) {
+            event->ignore();
+            askToQuit();
+            return true;
+        }
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
             if (!jobs.running() && drag->mimeData()->hasUrls() && droppedFile(drag->mimeData()->urls()))

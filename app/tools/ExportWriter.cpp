@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/StatusLine.h"
+#include "common/ViewerSettings.h"
 #include "tools/JobMessages.h"
 #include "tools/ScratchFiles.h"
 
@@ -11,6 +12,8 @@
 #include <QPointer>
 
 namespace {
+
+const QString saveFolderKey = QStringLiteral("exports/folder");
 
 QString nameFilterFor(const QString &extension)
 {
@@ -32,9 +35,24 @@ QString nameFilterFor(const QString &extension)
 
 } // namespace
 
-ExportWriter::ExportWriter(Dialogs &dialogs, StatusLine &status, QObject *parent)
-    : QObject(parent), dialogs(dialogs), status(status)
+ExportWriter::ExportWriter(Dialogs &dialogs, StatusLine &status, std::function<std::optional<QString>()> mediaFile,
+                           QObject *parent)
+    : QObject(parent), dialogs(dialogs), status(status), mediaFile(std::move(mediaFile))
 {
+}
+
+void ExportWriter::forgetSaveFolder()
+{
+    viewerSettings()->remove(saveFolderKey);
+}
+
+QString ExportWriter::startFolder() const
+{
+    const QString saved = viewerSettings()->value(saveFolderKey).toString();
+    if (!saved.isEmpty() && QFileInfo(saved).isDir())
+        return saved;
+    const std::optional<QString> media = mediaFile ? mediaFile() : std::nullopt;
+    return media ? QFileInfo(*media).absolutePath() : QString();
 }
 
 void ExportWriter::chooseDestination(const QString &baseName, const QString &extension,
@@ -47,11 +65,14 @@ void ExportWriter::chooseDestination(const QString &baseName, const QString &ext
     request.proposedName = baseName + QLatin1Char('.') + extension;
     request.nameFilter = nameFilterFor(extension);
     request.defaultSuffix = extension;
+    request.directory = startFolder();
     QPointer<ExportWriter> self(this);
     dialogs.provider.chooseSaveFile(window, request,
                              [self, chosen = std::move(chosen)](std::optional<QString> destination) {
-                                 if (self && destination && !destination->isEmpty())
-                                     chosen(*destination);
+                                 if (!self || !destination || destination->isEmpty())
+                                     return;
+                                 viewerSettings()->setValue(saveFolderKey, QFileInfo(*destination).absolutePath());
+                                 chosen(*destination);
                              });
 }
 

@@ -19,12 +19,12 @@ TEST(FormatClock, MinutesBelowAnHourHoursFromThenOn)
         EXPECT_EQ(formatClock(c.t), QString(c.text)) << c.t;
 }
 
-TEST(AboutText, NamesTheVersionOrThree)
+TEST(AboutText, NamesBothVersionsOrThreeForLibVLC)
 {
     const QString tail = " by VideoLAN. Effects use FFmpeg and Xiph RNNoise. Speech analysis uses whisper.cpp and "
                          "Whisper model weights. See the notices included with this build.";
-    EXPECT_EQ(aboutText("3.0.24 Vetinari"),
-              "Ostrivan development preview. Playback uses LibVLC 3.0.24 Vetinari" + tail);
-    EXPECT_EQ(aboutText(nullptr), "Ostrivan development preview. Playback uses LibVLC 3" + tail);
-    EXPECT_EQ(aboutText(""), "Ostrivan development preview. Playback uses LibVLC 3" + tail);
+    EXPECT_EQ(aboutText("1.2.3", "3.0.24 Vetinari"),
+              "Version 1.2.3, development preview. Playback uses LibVLC 3.0.24 Vetinari" + tail);
+    EXPECT_EQ(aboutText("1.2.3", nullptr), "Version 1.2.3, development preview. Playback uses LibVLC 3" + tail);
+    EXPECT_EQ(aboutText("1.2.3", ""), "Version 1.2.3, development preview. Playback uses LibVLC 3" + tail);
 }

@@ -1,5 +1,6 @@
 #include "notes/ReviewStore.h"
 #include "shell/DroppedFile.h"
+#include "shell/ResumePoints.h"
 #include "common/MediaAlias.h"
 #include "playback/PluginPath.h"
 #include "support/TestSupport.h"
@@ -26,6 +27,40 @@ TEST(DroppedFile, OnlyOneExistingLocalFile)
     EXPECT_FALSE(droppedFile({QUrl::fromLocalFile(dir.path() + "/missing.mp4")}));
     EXPECT_FALSE(droppedFile({QUrl("https://example.invalid/a.mp4")}));
     EXPECT_FALSE(droppedFile({QUrl()}));
+}
+
+TEST(ResumePoints, NotAtTheStartNorNearTheEndAndOnlyForTheLatestFiles)
+{
+    const struct {
+        qint64 leftAt, length;
+        std::optional<qint64> resumes;
+    } cases[] = {
+        {0, 60'000, std::nullopt},         {-1, 60'000, std::nullopt},       {1, 60'000, 1},
+        {54'999, 60'000, 54'999},          {55'000, 60'000, std::nullopt},   // the last 5 s
+        {3'419'999, 3'600'000, 3'419'999}, {3'420'000, 3'600'000, std::nullopt}, // past 95 %
+        {600, 6'000, 600},                 {1'000, 6'000, std::nullopt},     {5'000, 0, 5'000}, // length unknown
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(resumePoint(c.leftAt, c.length), c.resumes) << c.leftAt << " of " << c.length;
+
+    forgetResumePoints();
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.mov"), b = dir.filePath("b.mov");
+    ASSERT_TRUE(testsupport::writeAll(a, "a") && testsupport::writeAll(b, "b"));
+    storeResumePoint(a, 1500);
+    EXPECT_EQ(storedResumePoint(a), 1500);
+    EXPECT_EQ(storedResumePoint(dir.path() + "/./a.mov"), 1500) << "the same file by another path";
+    EXPECT_FALSE(storedResumePoint(b));
+    storeResumePoint(b, 2500);
+    storeResumePoint(a, std::nullopt);
+    EXPECT_FALSE(storedResumePoint(a));
+    EXPECT_EQ(storedResumePoint(b), 2500);
+    for (int i = 0; i < keptResumePoints; ++i)
+        storeResumePoint(dir.filePath(QString("other %1.mov").arg(i)), 1000 + i);
+    EXPECT_FALSE(storedResumePoint(b)) << "the least recently left goes";
+    EXPECT_EQ(storedResumePoint(dir.filePath(QString("other %1.mov").arg(keptResumePoints - 1))),
+              1000 + keptResumePoints - 1);
+    forgetResumePoints();
 }
 
 TEST(PluginPath, ReadsTheEntryOnlyWhenItIsOneString)

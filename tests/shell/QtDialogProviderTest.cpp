@@ -182,10 +182,11 @@ TEST(QtDialogProvider, SavePanelProposesTheNameAndType)
     window.show();
     QtDialogProvider dialogs;
     std::vector<std::optional<QString>> answers;
-    dialogs.chooseSaveFile(&window, SaveRequest{"interview.final.srt", "SubRip captions (*.srt)", "srt"},
+    dialogs.chooseSaveFile(&window, SaveRequest{"interview.final.srt", "SubRip captions (*.srt)", "srt", dir.path()},
                            [&](std::optional<QString> p) { answers.push_back(p); });
     QFileDialog *panel = openDialog<QFileDialog>();
     ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->directory().absolutePath(), dir.path());
     EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(panel->nameFilters(), QStringList{"SubRip captions (*.srt)"});
     EXPECT_EQ(panel->defaultSuffix(), QString("srt"));

@@ -7,6 +7,7 @@
 #include "notes/ReviewerName.h"
 #include "shell/CommandCatalogue.h"
 #include "shell/DarkAppearance.h"
+#include "shell/ResumePoints.h"
 #include "shell/Viewer.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
         viewer.terminate();
     }
     if (args.size() == 3) {
+        forgetResumePoints(); // the pictures show the media playing from its start
         Viewer viewer(std::make_unique<FakeDialogs>());
         viewer.launch({"--open", args[2]}, QDir::currentPath());
         if (!QTest::qWaitFor([&] { return probe(viewer).toggle->text() == "Pause" && probe(viewer).transport.mediaHasVideo(); }, 15000)) {

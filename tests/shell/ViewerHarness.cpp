@@ -1,6 +1,8 @@
 #include "ViewerHarness.h"
 
 #include "notes/ReviewerName.h"
+#include "shell/ResumePoints.h"
+#include "tools/ExportWriter.h"
 
 #include "playback/VlcEngine.h"
 #include "support/TestSupport.h"
@@ -42,6 +44,10 @@ ViewerHarness::ViewerHarness(const QStringList &arguments)
     textAnswer = fake->textAnswer;
     // Tests that count questions do not expect the one-time name question; the test of it forgets the name.
     storeReviewerName(QStringLiteral("Test Reviewer"));
+    // Each test's save panels start beside its own media.
+    ExportWriter::forgetSaveFolder();
+    // and open their media from the start, whatever an earlier test left playing.
+    forgetResumePoints();
     view = std::make_unique<Viewer>(std::move(fake));
     view->launch(arguments, QDir::currentPath());
 }

@@ -1,12 +1,14 @@
 // The shell around playback: command line, menus, open panel, drops, About, termination.
 #include "ViewerHarness.h"
 #include "support/RunningJob.h"
+#include "support/ViewerFixtures.h"
 
 #include "playback/VideoSurface.h"
 #include "playback/VlcEngine.h"
 #include "speech/SpeechLanguages.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -55,7 +57,8 @@ TEST(Shell, StartsWithTheInitialState)
     ViewerHarness h;
     ASSERT_TRUE(probe(h).window);
     EXPECT_TRUE(probe(h).window->isVisible());
-    EXPECT_EQ(probe(h).window->minimumSize(), QSize(810, 550));
+    EXPECT_GE(probe(h).window->minimumWidth(), 810);
+    EXPECT_EQ(probe(h).window->minimumHeight(), 550);
     EXPECT_TRUE(probe(h).timer && probe(h).timer->isActive());
     EXPECT_EQ(probe(h).timer->interval(), 200);
     QStringList languageCodes;
@@ -82,6 +85,26 @@ TEST(Shell, StartsWithTheInitialState)
     QCoreApplication::processEvents();
     EXPECT_EQ(probe(h).window->width(), width);
     EXPECT_TRUE(probe(h).filename->text().endsWith(".mov"));
+}
+
+TEST(Shell, ThePositionSliderKeepsItsWidthAtTheMinimumSize)
+{
+    ViewerHarness h;
+    MainWindow *window = probe(h).window;
+    // The widest the rest of the transport row gets: long times and every badge.
+    probe(h).elapsed->setText("10:00:00 / 10:00:00");
+    probe(h).timecode->setText("10:00:00:00 · #900000");
+    probe(h).badge->setText("Loop · 0.25× · Muted");
+    probe(h).badge->show();
+    window->resize(window->minimumSize());
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return window->width() == window->minimumWidth(); }, 2000));
+    ViewerHarness::runTicks(1);
+    EXPECT_GE(probe(h).seek->width(), MainWindow::minimumSeekWidth);
+    EXPECT_GE(probe(h).elapsed->width(), probe(h).elapsed->sizeHint().width());
+    EXPECT_GE(probe(h).timecode->width(), probe(h).timecode->sizeHint().width());
+    EXPECT_GE(probe(h).badge->width(), probe(h).badge->minimumWidth());
+    EXPECT_GE(probe(h).volume->width(), probe(h).volume->minimumWidth());
+    EXPECT_LE(probe(h).volume->geometry().right(), probe(h).inspector->geometry().left()) << "the row overflows";
 }
 
 TEST(Shell, MenusAreInOrderWithTheirShortcuts)
@@ -146,7 +169,7 @@ TEST(Shell, DropOpensOneFileAsTheOpenPanelWould)
     EXPECT_EQ(probe(h).transport.media(), media.audio);
 }
 
-TEST(Shell, AboutNamesTheLibVLCVersion)
+TEST(Shell, AboutNamesThisVersionAndLibVLCs)
 {
     ViewerHarness h;
     QAction *about = probe(h).window->menuBar()->actions().first()->menu()->actions().first();
@@ -156,6 +179,7 @@ TEST(Shell, AboutNamesTheLibVLCVersion)
     EXPECT_EQ(alert.message, QString("Ostrivan Media Viewer"));
     EXPECT_EQ(alert.buttons, QStringList({"OK"}));
     EXPECT_TRUE(alert.informative.contains(QString("Playback uses LibVLC %1 by VideoLAN.").arg(VlcEngine::version())));
+    EXPECT_TRUE(alert.informative.startsWith("Version " OSTRIVAN_PROJECT_VERSION ", ")) << alert.informative.toStdString();
 }
 
 TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
@@ -184,6 +208,36 @@ TEST(Shell, TerminationStopsTheTimerTheJobChildAndThePreview)
     EXPECT_FALSE(QDir(previewDir).exists());
     EXPECT_TRUE(probe(h).effects.preview()) << "the preview record itself stays";
     EXPECT_NE(h.playerState(), PlayerState::Playing);
+}
+
+TEST(Shell, QuittingWhileAJobRunsAsksBeforeCancellingIt)
+{
+    ViewerHarness h;
+    const auto closeWindow = [&] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(probe(h).window, &close);
+        return close.isAccepted();
+    };
+    EXPECT_TRUE(closeWindow());
+    h->runCommand(CommandId::Quit);
+    EXPECT_TRUE(h.asked().alerts.isEmpty()) << "asked with no job running";
+
+    const RunningJob job(probe(h).jobs);
+    h.answerAlert({1}); // Don't Quit
+    h->runCommand(CommandId::Quit);
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(h.asked().alerts.size(), 2);
+    EXPECT_EQ(h.asked().alerts[0].message, "Quit and cancel the running job?");
+    EXPECT_EQ(h.asked().alerts[0].buttons, QStringList({"Quit", "Don’t Quit"}));
+    EXPECT_EQ(h.asked().alerts[1].message, h.asked().alerts[0].message);
+    EXPECT_FALSE(probe(h).jobs.current()->cancelled);
+
+    // Agreed: the job is cancelled, and the close that quitting sends goes through.
+    h.answerAlert({0});
+    EXPECT_FALSE(closeWindow());
+    EXPECT_TRUE(probe(h).jobs.current()->cancelled);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(h.asked().alerts.size(), 3);
 }
 
 TEST(Shell, OpeningAnotherFileEndsAShownPreview)
@@ -243,4 +297,62 @@ TEST(Shell, SmokeVerdictComesAfterThreeTicksWithVideo)
     EXPECT_LT(probe(h).smoke.ticks, 35);
     EXPECT_NE(h.playerState(), PlayerState::Playing) << "the smoke test stops the player";
     probe(h).smoke.url.reset();
+}
+
+// Every save panel goes through the same writer: beside the media until the reviewer saves elsewhere, then
+// there for as long as that folder exists.
+TEST_F(OpenVideo, SavePanelsOpenBesideTheMediaThenWhereTheReviewerSavedLast)
+{
+    showNotes({{QUuid::createUuid(), 1000, "a"}});
+    const QString elsewhere = temp.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        std::optional<QString> answer;
+        QString opensIn;
+    } steps[] = {
+        {std::nullopt, temp.path()},         // cancelled: nothing to remember
+        {elsewhere + "/a.txt", temp.path()}, // the first save starts beside the media
+        {std::nullopt, elsewhere},           // the next where that one went
+    };
+    for (const auto &step : steps) {
+        h->answerSave(step.answer);
+        panel().exportNotes->setCurrentIndex(2);
+        v().exportNotes();
+        ASSERT_FALSE(h->asked().savePanels.isEmpty());
+        EXPECT_EQ(h->asked().savePanels.last().directory, step.opensIn);
+    }
+    ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+    panel().exportNotes->setCurrentIndex(2);
+    v().exportNotes();
+    EXPECT_EQ(h->asked().savePanels.last().directory, temp.path()) << "a folder since removed";
+}
+
+// Reopening a file holds the frame the reviewer left it on, paused, unless that was near the end; the volume
+// stays as the reviewer set it.
+TEST_F(ViewerTest, ReopeningResumesWhereTheReviewerLeftIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openCopy(clips.colours, "colours.mp4")); // 6 s
+    const Transport &transport = probe(*h).transport;
+    v().seekToTime(600);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && std::abs(*transport.heldTime() - 600) < 50; }));
+    const qint64 left = *transport.heldTime();
+    probe(*h).volume->setValue(40);
+    ViewerHarness::runTicks(2); // settled, as openPaused leaves it
+
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
+    EXPECT_TRUE(ViewerHarness::waitFor([&] { return probe(*h).player->volume() == 40; }, 2000))
+        << "the next file plays at " << probe(*h).player->volume();
+    v().openMedia(media);
+    EXPECT_TRUE(ViewerHarness::waitFor([&] {
+        return h->playerState() == PlayerState::Paused && transport.heldTime() == left;
+    })) << "held " << transport.heldTime().value_or(-1);
+    EXPECT_EQ(probe(*h).volume->value(), 40);
+
+    // Left 3 s before the end: it plays from the start.
+    v().seekToTime(3000);
+    ASSERT_TRUE(ViewerHarness::waitFor([&] { return transport.heldTime() && *transport.heldTime() >= 2950; }));
+    ViewerHarness::runTicks(2);
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(clips.audio, ViewerHarness::Picture::none));
+    ASSERT_NO_FATAL_FAILURE(h->openPlaying(media));
+    EXPECT_LT(h->playerTime(), 2000);
 }
