@@ -257,8 +257,14 @@ void Transport::setLoop(std::optional<LoopRange> range)
 
 void Transport::keepLooping()
 {
-    if (!loopRange || !player || player->state() != PlayerState::Playing || previewSource)
+    if (!loopRange || !player || previewSource)
         return;
+    if (const PlayerState now = player->state(); now != PlayerState::Playing) {
+        // A jump still loading (a slow machine) is watched on; a pause or an end stops the watch until play.
+        if (now == PlayerState::Opening || now == PlayerState::Buffering)
+            loopTimer->start(20);
+        return;
+    }
     const qint64 in = frameTarget(loopRange->in);
     // The end of the out frame: the start of the frame after it.
     const qint64 end = rate ? steppedFrom(loopRange->out, 1) : loopRange->out;
