@@ -185,7 +185,8 @@ int main(int argc, char **argv)
         }
         printFigures(qPrintable(c.name + ": Jump to note's frame on screen"), jumps);
         // 20 loops of a one-second range: the frame each loop lands on against its in frame, frames past the out
-        // point, and the time from the out frame's picture to the in frame's.
+        // point, and the gap: from the out frame's picture to the in frame's, less one frame (below zero when the
+        // out frame was cut short).
         {
             const qint64 in = fps * 4, out = fps * 5 - 1;
             probe(h).transport.setLoop(Transport::LoopRange{frameTimeMs(in, rate), frameTimeMs(out, rate)});
@@ -200,7 +201,8 @@ int main(int argc, char **argv)
                     QTest::qWait(2);
                     continue;
                 }
-                pastOut = std::max<qint64>(pastOut, frame - out);
+                if (loops > 0) // from the first landing on
+                    pastOut = std::max<qint64>(pastOut, frame - out);
                 if (frame >= out && last < out)
                     sinceOut.start();
                 if (last >= 0 && frame < last) {
