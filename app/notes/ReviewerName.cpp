@@ -1,25 +1,18 @@
 #include "notes/ReviewerName.h"
 
+#include "common/ViewerSettings.h"
 #include "notes/NotesCodec.h"
 
-#include <QSettings>
-#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 
 namespace {
 const QString key = QStringLiteral("reviewer/name");
-
-std::unique_ptr<QSettings> settings()
-{
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ostrivan"),
-                                       QStringLiteral("Ostrivan Media Viewer"));
-}
 } // namespace
 
 std::optional<QString> storedReviewerName()
 {
-    const QVariant value = settings()->value(key);
+    const QVariant value = viewerSettings()->value(key);
     if (!value.isValid())
         return std::nullopt;
     return value.toString().left(maxAuthorLength);
@@ -27,12 +20,12 @@ std::optional<QString> storedReviewerName()
 
 void storeReviewerName(const QString &name)
 {
-    settings()->setValue(key, name.simplified().left(maxAuthorLength));
+    viewerSettings()->setValue(key, name.simplified().left(maxAuthorLength));
 }
 
 void forgetReviewerName()
 {
-    settings()->remove(key);
+    viewerSettings()->remove(key);
 }
 
 QString accountName()

@@ -271,7 +271,7 @@ void Transport::keepLooping()
     const qint64 outEnd = end > loopRange->out ? end : loopRange->out + 40;
     // Early by a frame and a little: libVLC 3 plays on for some 60 ms after a jump is asked for while playing,
     // and its picture runs ahead of its time.
-    const qint64 leadMs = 15 + (rate ? std::max<qint64>(steppedFrom(loopRange->out, 1) - loopRange->out, 0) : 0);
+    const qint64 leadMs = 15 + (rate ? std::max<qint64>(end - loopRange->out, 0) : 0);
     const qint64 now = player->timeNow();
     if (now >= outEnd - leadMs || now < in - 500) {
         player->setTime(in);
